@@ -1,0 +1,64 @@
+// lstpaths OUTFILE: converts the listing korvex.vdx in the current folder into
+// a path list written to OUTFILE. Status 0 after a conversion, 1 otherwise.
+#include "listing/convert_listing.hpp"
+#include "platform/console.hpp"
+#include "platform/dos_text.hpp"
+#include "platform/files.hpp"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr const char* LISTING_FILE_NAME = "korvex.vdx";
+
+constexpr const char* USAGE_MESSAGE = "\nInvalid command.  Usage: lstpaths outfile.ext\n";
+constexpr const char* OPEN_FAILED_MESSAGE = "\nERROR.  Cannot open ";
+constexpr const char* READ_FAILED_MESSAGE = "\nERROR.  Cannot read ";
+constexpr const char* WRITE_FAILED_MESSAGE = "\nERROR.  Cannot write ";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        write_console(USAGE_MESSAGE);
+        return EXIT_FAILURE;
+    }
+    const char* output_name = argv[1];
+
+    clear_console();
+
+    // The listing is opened first, so a missing listing leaves an existing
+    // output as it was. It is not reported: the screen stays empty.
+    std::string listing_name;
+    int listing_fd = open_listing(LISTING_FILE_NAME, listing_name);
+    if (listing_fd < 0)
+        return EXIT_FAILURE;
+
+    int output_fd = open_output(output_name, listing_fd);
+    if (output_fd < 0) {
+        write_console(OPEN_FAILED_MESSAGE, output_name);
+        return EXIT_FAILURE;
+    }
+
+    dos_text_reader listing = dos_text_reader_for_fd(listing_fd);
+    dos_text_writer path_list = dos_text_writer_for_fd(output_fd);
+    convert_listing(listing, path_list);
+
+    // What was converted before a failed read stays in the output, so the
+    // output is flushed and closed either way.
+    bool written = flush(path_list);
+    written = close_file(output_fd) && written;
+    close_file(listing_fd);
+
+    if (listing.failed) {
+        write_console(READ_FAILED_MESSAGE, listing_name);
+        return EXIT_FAILURE;
+    }
+    if (!written) {
+        write_console(WRITE_FAILED_MESSAGE, output_name);
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}

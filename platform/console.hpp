@@ -1,0 +1,12 @@
+// The console: clearing the screen and writing messages as DOS text.
+#pragma once
+
+#include <string_view>
+
+// Clears the screen and homes the cursor, but only on a terminal that takes
+// control codes: a redirected run must not put them into a file or a pipe.
+void clear_console();
+
+// Writes text to standard output, each "\n" as CR LF, followed by `name`
+// exactly as given (never read as a format).
+void write_console(std::string_view text, std::string_view name = {});

@@ -1,0 +1,146 @@
+// The built lstpaths end to end: exit status, console bytes, files left behind.
+#include "cli/scratch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using names = std::vector<std::string>;
+
+const std::string LISTING = "C:\\UPLOAD\r\nFIRST.ZIP\r\nSECOND.ARC\r\n\r\nD:\\TOOLS\\\r\nX.EXE\r\n";
+const std::string PATH_LIST = "C:\\UPLOAD\\FIRST.ZIP\r\nC:\\UPLOAD\\SECOND.ARC\r\nD:\\TOOLS\\X.EXE\r\n";
+const std::string USAGE = "\r\nInvalid command.  Usage: lstpaths outfile.ext\r\n";
+
+TEST(run, converts_into_the_output_replacing_what_it_held)
+{
+    for (bool output_exists : {false, true}) {
+        scratch_dir dir;
+        dir.write("korvex.vdx", LISTING);
+        if (output_exists)
+            dir.write("out.lst", std::string(1000, 'x'));
+        run_result r = run_lstpaths(dir.path, {"out.lst"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.output, "");
+        EXPECT_EQ(dir.read("out.lst"), PATH_LIST);
+        EXPECT_EQ(dir.names(), (names{"korvex.vdx", "out.lst"}));
+    }
+}
+
+TEST(run, empty_listing_gives_empty_output)
+{
+    scratch_dir dir;
+    dir.write("korvex.vdx", "");
+    run_result r = run_lstpaths(dir.path, {"out.lst"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(dir.read("out.lst"), "");
+}
+
+TEST(run, wrong_argument_count_shows_usage_and_touches_nothing)
+{
+    for (const names& args : {names{}, names{"a.lst", "b.lst"}, names{"a", "b", "c"}}) {
+        scratch_dir dir;
+        dir.write("korvex.vdx", LISTING);
+        run_result r = run_lstpaths(dir.path, args);
+        EXPECT_EQ(r.status, 1) << args.size() << " arguments";
+        EXPECT_EQ(r.output, USAGE);
+        EXPECT_EQ(dir.names(), names{"korvex.vdx"});
+    }
+}
+
+TEST(run, missing_listing_is_silent_and_leaves_the_output_alone)
+{
+    for (bool listing_is_folder : {false, true}) {
+        scratch_dir dir;
+        if (listing_is_folder) {
+            ASSERT_EQ(mkdir(dir.at("korvex.vdx").c_str(), 0755), 0);
+        }
+        run_result r = run_lstpaths(dir.path, {"new.lst"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output, "");
+
+        dir.write("old.lst", "keep me");
+        r = run_lstpaths(dir.path, {"old.lst"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output, "");
+        EXPECT_EQ(dir.read("old.lst"), "keep me");
+        EXPECT_EQ(dir.names(), listing_is_folder ? (names{"korvex.vdx", "old.lst"}) : names{"old.lst"});
+    }
+}
+
+TEST(run, output_that_cannot_be_opened_is_reported_with_its_name)
+{
+    scratch_dir dir;
+    dir.write("korvex.vdx", LISTING);
+    ASSERT_EQ(mkdir(dir.at("folder").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("korvex.vdx", dir.at("soft.lst").c_str()), 0);
+    ASSERT_EQ(link(dir.at("korvex.vdx").c_str(), dir.at("hard.lst").c_str()), 0);
+    // The listing itself under any name would be emptied before it is read.
+    const names outputs = {"missing/out.lst", "folder", "", "korvex.vdx", "./korvex.vdx",
+                           dir.at("korvex.vdx"), "soft.lst", "hard.lst", "missing/%s%n%d"};
+    for (const std::string& output : outputs) {
+        run_result r = run_lstpaths(dir.path, {output});
+        EXPECT_EQ(r.status, 1) << output;
+        EXPECT_EQ(r.output, "\r\nERROR.  Cannot open " + output);
+        EXPECT_EQ(dir.read("korvex.vdx"), LISTING) << output;
+    }
+    EXPECT_EQ(dir.names(), (names{"folder", "hard.lst", "korvex.vdx", "soft.lst"}));
+}
+
+TEST(run, output_name_is_used_as_typed)
+{
+    scratch_dir dir;
+    dir.write("korvex.vdx", LISTING);
+    run_result r = run_lstpaths(dir.path, {"Out%s%n %d.LST"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("Out%s%n %d.LST"), PATH_LIST);
+}
+
+TEST(run, failed_write_is_reported)
+{
+    scratch_dir dir;
+    dir.write("korvex.vdx", LISTING);
+    run_result r = run_lstpaths(dir.path, {"/dev/full"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "\r\nERROR.  Cannot write /dev/full");
+}
+
+TEST(run, failed_read_is_reported_with_the_name_opened)
+{
+    scratch_dir dir;
+    // Reading a process's own memory from address 0 fails with EIO.
+    ASSERT_EQ(symlink("/proc/self/mem", dir.at("Korvex.VDX").c_str()), 0);
+    run_result r = run_lstpaths(dir.path, {"out.lst"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "\r\nERROR.  Cannot read Korvex.VDX");
+    EXPECT_EQ(dir.read("out.lst"), "");
+}
+
+TEST(run, listing_is_found_in_any_letter_case)
+{
+    struct lookup_case {
+        names present;
+        std::string used;
+    };
+    const lookup_case cases[] = {
+        {{"KORVEX.VDX"}, "KORVEX.VDX"},
+        {{"korvex.VDX", "Korvex.vdx", "KORVEX.VDX"}, "KORVEX.VDX"},
+        {{"KORVEX.VDX", "korvex.vdx"}, "korvex.vdx"},
+    };
+    for (const lookup_case& c : cases) {
+        scratch_dir dir;
+        for (const std::string& name : c.present)
+            dir.write(name, "C:\\" + name + "\r\nF.TXT\r\n");
+        run_result r = run_lstpaths(dir.path, {"out.lst"});
+        EXPECT_EQ(r.status, 0) << c.used;
+        EXPECT_EQ(dir.read("out.lst"), "C:\\" + c.used + "\\F.TXT\r\n");
+    }
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+// Scratch folders and runs of the built lstpaths inside them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A fresh folder under the temporary directory, removed with its contents.
+struct scratch_dir {
+    std::string path;
+    scratch_dir();
+    ~scratch_dir();
+    scratch_dir(const scratch_dir&) = delete;
+    scratch_dir& operator=(const scratch_dir&) = delete;
+
+    std::string at(const std::string& name) const { return path + "/" + name; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+    // The names in the folder, sorted.
+    std::vector<std::string> names() const;
+};
+
+struct run_result {
+    int status;          // exit status, or -1 if the process did not exit normally
+    std::string output;  // everything written to standard output
+};
+
+// Runs lstpaths with `args` in `dir`, standard output into a pipe.
+run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& args);
