@@ -14,6 +14,8 @@ long read_some(dos_text_reader& reader, char* into, std::size_t capacity)
 {
     if (reader.fd < 0) {
         std::size_t n = std::min(capacity, reader.memory_left);
+        if (n == 0)
+            return 0;
         std::memcpy(into, reader.memory, n);
         reader.memory += n;
         reader.memory_left -= n;
@@ -52,8 +54,8 @@ bool fill(dos_text_reader& reader)
 {
     reader.pos = reader.end = 0;
     while (!reader.at_end && reader.end == 0) {
-        char* bytes = reader.buffer.data();
-        long n = read_some(reader, bytes, reader.buffer.size());
+        char* bytes = reader.buffer.get();
+        long n = read_some(reader, bytes, reader.capacity);
         if (n <= 0) {
             reader.failed = n < 0;
             reader.at_end = true;
@@ -101,7 +103,8 @@ dos_text_reader dos_text_reader_for_fd(int fd, std::size_t buffer_size)
 {
     dos_text_reader reader;
     reader.fd = fd;
-    reader.buffer.resize(std::max<std::size_t>(buffer_size, 1));
+    reader.capacity = std::max<std::size_t>(buffer_size, 1);
+    reader.buffer.reset(new char[reader.capacity]);
     return reader;
 }
 
@@ -123,7 +126,7 @@ bool read_line(dos_text_reader& reader, std::string_view& line)
             line = reader.long_line;
             return true;
         }
-        const char* start = reader.buffer.data() + reader.pos;
+        const char* start = reader.buffer.get() + reader.pos;
         std::size_t available = reader.end - reader.pos;
         const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
         if (lf != nullptr) {
@@ -150,7 +153,8 @@ dos_text_writer dos_text_writer_for_fd(int fd, std::size_t buffer_size)
 {
     dos_text_writer writer;
     writer.fd = fd;
-    writer.buffer.resize(std::max<std::size_t>(buffer_size, 1));
+    writer.capacity = std::max<std::size_t>(buffer_size, 1);
+    writer.buffer.reset(new char[writer.capacity]);
     return writer;
 }
 
@@ -163,17 +167,18 @@ dos_text_writer dos_text_writer_for_memory(std::string& into, std::size_t buffer
 
 void write_bytes(dos_text_writer& writer, std::string_view bytes)
 {
-    if (writer.failed)
+    // An empty view may carry a null pointer, which memcpy must never see.
+    if (writer.failed || bytes.empty())
         return;
-    if (bytes.size() > writer.buffer.size() - writer.used) {
+    if (bytes.size() > writer.capacity - writer.used) {
         flush(writer);
         // Too large to be worth buffering: straight out, without a copy.
-        if (bytes.size() >= writer.buffer.size()) {
+        if (bytes.size() >= writer.capacity) {
             write_all(writer, bytes.data(), bytes.size());
             return;
         }
     }
-    std::memcpy(writer.buffer.data() + writer.used, bytes.data(), bytes.size());
+    std::memcpy(writer.buffer.get() + writer.used, bytes.data(), bytes.size());
     writer.used += bytes.size();
 }
 
@@ -194,7 +199,7 @@ void write_text(dos_text_writer& writer, std::string_view text)
 
 bool flush(dos_text_writer& writer)
 {
-    write_all(writer, writer.buffer.data(), writer.used);
+    write_all(writer, writer.buffer.get(), writer.used);
     writer.used = 0;
     return !writer.failed;
 }

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <string>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 // DOS text as read: every CR byte is dropped, LF ends a line and a Ctrl-Z byte
 // ends the text, so nothing after it is ever handed out.
@@ -12,7 +12,8 @@ struct dos_text_reader {
     int fd = -1;                     // the file read, or -1 when reading from memory
     const char* memory = nullptr;    // bytes still to be read when fd is -1
     std::size_t memory_left = 0;
-    std::vector<char> buffer;        // one read's worth of bytes
+    std::unique_ptr<char[]> buffer;  // one read's worth of bytes, left uninitialised
+    std::size_t capacity = 0;
     std::size_t pos = 0;             // next byte of buffer not yet handed out
     std::size_t end = 0;             // end of the valid bytes in buffer
     bool at_end = false;             // end of file or Ctrl-Z seen: no more reads
@@ -37,7 +38,8 @@ bool read_line(dos_text_reader& reader, std::string_view& line);
 struct dos_text_writer {
     int fd = -1;                     // the file written, or -1 when writing to memory
     std::string* memory = nullptr;   // where bytes go when fd is -1
-    std::vector<char> buffer;
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
     std::size_t used = 0;
     bool failed = false;
 };

@@ -143,4 +143,17 @@ TEST(run, listing_is_found_in_any_letter_case)
     }
 }
 
+TEST(run, lines_of_megabytes_are_converted_whole)
+{
+    const std::string dir_line = "C:\\" + std::string(3 << 20, 'D');
+    scratch_dir dir;
+    dir.write("korvex.vdx", dir_line + "\r\n" + std::string(5 << 20, 'N') + "\r\nX\r\nLAST");
+    run_result r = run_lstpaths(dir.path, {"out.lst"});
+    EXPECT_EQ(r.status, 0);
+    const std::string expected =
+        dir_line + "\\" + std::string(5 << 20, 'N') + "\r\n" + dir_line + "\\LAST\r\n";
+    EXPECT_TRUE(dir.read("out.lst") == expected) << "path list of " << dir.read("out.lst").size()
+                                                 << " bytes, not the " << expected.size() << " expected";
+}
+
 } // namespace

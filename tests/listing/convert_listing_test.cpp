@@ -60,8 +60,27 @@ std::string convert(const std::string& listing_bytes, std::size_t buffer_size)
 TEST(convert_listing, table_of_listings)
 {
     for (const conversion_case& c : CASES)
-        for (std::size_t size : BUFFER_SIZES)
-            EXPECT_EQ(convert(c.listing, size), c.path_list) << c.what << ", buffer of " << size;
+        EXPECT_EQ(convert(c.listing, DOS_TEXT_READ_SIZE), c.path_list) << c.what;
+}
+
+// The same path list whatever the read size and wherever the reads end. A
+// lead of CRs and empty lines changes nothing in the path list but moves every
+// byte after it, so each CR LF, Ctrl-Z, backslash and line end of the table
+// meets a read boundary at every offset of every buffer size below 65.
+TEST(convert_listing, same_path_list_for_every_buffer_size_and_offset)
+{
+    const std::string LEAD_PATTERN = "\r\n\n\r\r\n";
+    for (const conversion_case& c : CASES) {
+        for (std::size_t shift = 0; shift <= 64; ++shift) {
+            std::string lead;
+            while (lead.size() < shift)
+                lead += LEAD_PATTERN[lead.size() % LEAD_PATTERN.size()];
+            for (std::size_t size : BUFFER_SIZES) {
+                ASSERT_EQ(convert(lead + c.listing, size), c.path_list)
+                    << c.what << ", buffer of " << size << ", shifted by " << shift;
+            }
+        }
+    }
 }
 
 } // namespace

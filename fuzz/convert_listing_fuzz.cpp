@@ -1,0 +1,87 @@
+// libFuzzer target: arbitrary bytes as a listing. The first byte picks a read
+// size, so read boundaries fall everywhere; the rest is the listing.
+#include "listing/convert_listing.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::string convert(std::string_view listing_bytes, std::size_t buffer_size)
+{
+    std::string out;
+    dos_text_reader listing = dos_text_reader_for_memory(listing_bytes, buffer_size);
+    dos_text_writer path_list = dos_text_writer_for_memory(out, 1 + buffer_size / 2);
+    convert_listing(listing, path_list);
+    if (!flush(path_list) || listing.failed)
+        std::abort();
+    return out;
+}
+
+// The format done the slow, obvious way, sharing no code with the tool.
+std::string model(std::string_view bytes)
+{
+    std::string text;
+    for (char c : bytes) {
+        if (c == 0x1A)
+            break;
+        if (c != '\r')
+            text += c;
+    }
+    std::string out, prefix;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t lf = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, lf - start);
+        start = lf + 1;
+        if (line.size() < 2)
+            continue;
+        if (line.find('\\') != std::string::npos) {
+            prefix = line;
+            if (prefix.back() != '\\')
+                prefix += '\\';
+        } else {
+            out += prefix + line + "\r\n";
+        }
+    }
+    return out;
+}
+
+void check_shape(const std::string& path_list, std::string_view listing)
+{
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < path_list.size(); ++i) {
+        char c = path_list[i];
+        if (c == 0x1A)
+            std::abort();
+        if (c == '\r' && (i + 1 == path_list.size() || path_list[i + 1] != '\n'))
+            std::abort();
+        if (c == '\n' && (i == 0 || path_list[i - 1] != '\r'))
+            std::abort();
+        lines += c == '\n';
+    }
+    if (!path_list.empty() && path_list.back() != '\n')
+        std::abort();
+    if (lines > static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n')) + 1)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    std::size_t buffer_size = 1 + data[0] % 97;
+    std::string_view listing(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    std::string path_list = convert(listing, DOS_TEXT_READ_SIZE);
+    if (convert(listing, buffer_size) != path_list)
+        std::abort();
+    if (path_list != model(listing))
+        std::abort();
+    check_shape(path_list, listing);
+    return 0;
+}
