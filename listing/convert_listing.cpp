@@ -13,18 +13,16 @@ void convert_listing(dos_text_reader& listing, dos_text_writer& path_list)
 {
     // Names before the first directory line get no prefix: the bare name.
     std::string dir_prefix;
-    std::string_view line;
-    while (!path_list.failed && read_line(listing, line)) {
-        if (line.size() < 2)
-            continue;
-        if (line.find('\\') != std::string_view::npos) {
-            dir_prefix.assign(line);
+    for_each_line(listing, [&](const dos_text_line& line) {
+        if (line.text.size() < 2)
+            return true;
+        if (line.has_backslash) {
+            dir_prefix.assign(line.text);
             if (dir_prefix.back() != '\\')
                 dir_prefix.push_back('\\');
-            continue;
+            return true;
         }
-        write_bytes(path_list, dir_prefix);
-        write_bytes(path_list, line);
-        write_line_end(path_list);
-    }
+        write_line(path_list, dir_prefix, line);
+        return !path_list.failed;
+    });
 }

@@ -2,13 +2,63 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <unistd.h>
+
+#if defined(__SSE2__) && !defined(LSTPATHS_PORTABLE_SCAN)
+#include <emmintrin.h>
+#define LSTPATHS_SSE2_SCAN 1
+#endif
 
 namespace {
 
 constexpr char CTRL_Z = 0x1A;
+
+// Bytes past a read's end that indexing its last window may load (their bits
+// are masked off), and the slack after the last line of a read.
+constexpr std::size_t SCAN_TAIL = 64;
+static_assert(SCAN_TAIL >= DOS_TEXT_LINE_SLACK);
+
+#ifdef LSTPATHS_SSE2_SCAN
+
+std::uint64_t matches(const __m128i (&chunks)[4], char byte)
+{
+    const __m128i wanted = _mm_set1_epi8(byte);
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunks[i], wanted)));
+        bits |= static_cast<std::uint64_t>(mask) << (16 * i);
+    }
+    return bits;
+}
+
+dos_text_window index_window(const char* bytes)
+{
+    const __m128i chunks[4] = {
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 32)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 48)),
+    };
+    return {matches(chunks, '\n'), matches(chunks, '\r'), matches(chunks, '\\')};
+}
+
+#else
+
+// The same, a byte at a time, for targets without SSE2.
+dos_text_window index_window(const char* bytes)
+{
+    dos_text_window bits{0, 0, 0};
+    for (int i = 0; i < 64; ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        bits.lf |= bytes[i] == '\n' ? bit : 0;
+        bits.cr |= bytes[i] == '\r' ? bit : 0;
+        bits.backslash |= bytes[i] == '\\' ? bit : 0;
+    }
+    return bits;
+}
+
+#endif
 
 long read_some(dos_text_reader& reader, char* into, std::size_t capacity)
 {
@@ -26,49 +76,6 @@ long read_some(dos_text_reader& reader, char* into, std::size_t capacity)
         if (n >= 0 || errno != EINTR)
             return static_cast<long>(n);
     }
-}
-
-// Removes every CR byte in place; returns the new length. A CR is dropped
-// wherever it stands, so a CR LF split across two reads needs no care.
-std::size_t drop_cr(char* bytes, std::size_t length)
-{
-    char* const end = bytes + length;
-    char* out = static_cast<char*>(std::memchr(bytes, '\r', length));
-    if (out == nullptr)
-        return length;
-    const char* in = out + 1;
-    while (in < end) {
-        const char* next = static_cast<const char*>(std::memchr(in, '\r', end - in));
-        if (next == nullptr)
-            next = end;
-        std::memmove(out, in, next - in);
-        out += next - in;
-        in = next + 1;
-    }
-    return out - bytes;
-}
-
-// Refills the buffer with the next bytes of the text, Ctrl-Z and CR already
-// dealt with. Returns false when there is nothing more.
-bool fill(dos_text_reader& reader)
-{
-    reader.pos = reader.end = 0;
-    while (!reader.at_end && reader.end == 0) {
-        char* bytes = reader.buffer.get();
-        long n = read_some(reader, bytes, reader.capacity);
-        if (n <= 0) {
-            reader.failed = n < 0;
-            reader.at_end = true;
-            break;
-        }
-        std::size_t length = static_cast<std::size_t>(n);
-        if (const void* ctrl_z = std::memchr(bytes, CTRL_Z, length)) {
-            length = static_cast<const char*>(ctrl_z) - bytes;
-            reader.at_end = true;
-        }
-        reader.end = drop_cr(bytes, length);
-    }
-    return reader.end > 0;
 }
 
 long write_some(dos_text_writer& writer, const char* bytes, std::size_t length)
@@ -104,7 +111,8 @@ dos_text_reader dos_text_reader_for_fd(int fd, std::size_t buffer_size)
     dos_text_reader reader;
     reader.fd = fd;
     reader.capacity = std::max<std::size_t>(buffer_size, 1);
-    reader.buffer.reset(new char[reader.capacity]);
+    // Zeroed once, so that loads past a read's end only ever see old bytes.
+    reader.buffer.reset(new char[reader.capacity + SCAN_TAIL]());
     return reader;
 }
 
@@ -116,37 +124,43 @@ dos_text_reader dos_text_reader_for_memory(std::string_view bytes, std::size_t b
     return reader;
 }
 
-bool read_line(dos_text_reader& reader, std::string_view& line)
+bool fill_dos_text(dos_text_reader& reader)
 {
-    bool spilled = false;
-    for (;;) {
-        if (reader.pos == reader.end && !fill(reader)) {
-            if (reader.failed || !spilled)
-                return false;
-            line = reader.long_line;
-            return true;
+    reader.end = 0;
+    while (!reader.at_end && reader.end == 0) {
+        char* bytes = reader.buffer.get();
+        long n = read_some(reader, bytes, reader.capacity);
+        if (n <= 0) {
+            reader.failed = n < 0;
+            reader.at_end = true;
+            break;
         }
-        const char* start = reader.buffer.get() + reader.pos;
-        std::size_t available = reader.end - reader.pos;
-        const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
-        if (lf != nullptr) {
-            std::size_t length = lf - start;
-            reader.pos += length + 1;
-            if (!spilled) {
-                line = std::string_view(start, length);
-                return true;
-            }
-            reader.long_line.append(start, length);
-            line = reader.long_line;
-            return true;
+        std::size_t length = static_cast<std::size_t>(n);
+        if (const void* ctrl_z = std::memchr(bytes, CTRL_Z, length)) {
+            length = static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - bytes);
+            reader.at_end = true;
         }
-        // The line goes on past this read: keep its start and read on.
-        if (!spilled)
-            reader.long_line.clear();
-        reader.long_line.append(start, available);
-        spilled = true;
-        reader.pos = reader.end;
+        reader.end = length;
     }
+    return reader.end > 0;
+}
+
+dos_text_window index_dos_text_window(const dos_text_reader& reader, std::size_t window)
+{
+    const dos_text_window bits = index_window(reader.buffer.get() + window);
+    const std::size_t valid = reader.end - window;
+    const std::uint64_t mask = valid >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << valid) - 1;
+    return {bits.lf & mask, bits.cr & mask, bits.backslash & mask};
+}
+
+dos_text_line clean_long_line(dos_text_reader& reader)
+{
+    std::string& text = reader.long_line;
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    const bool has_backslash = text.find('\\') != std::string::npos;
+    const std::size_t length = text.size();
+    text.append(DOS_TEXT_LINE_SLACK, '\0');
+    return {std::string_view(text.data(), length), has_backslash};
 }
 
 dos_text_writer dos_text_writer_for_fd(int fd, std::size_t buffer_size)
@@ -165,26 +179,16 @@ dos_text_writer dos_text_writer_for_memory(std::string& into, std::size_t buffer
     return writer;
 }
 
-void write_bytes(dos_text_writer& writer, std::string_view bytes)
+void write_bytes_past_buffer(dos_text_writer& writer, std::string_view bytes)
 {
-    // An empty view may carry a null pointer, which memcpy must never see.
-    if (writer.failed || bytes.empty())
-        return;
-    if (bytes.size() > writer.capacity - writer.used) {
-        flush(writer);
+    flush(writer);
+    if (bytes.size() >= writer.capacity) {
         // Too large to be worth buffering: straight out, without a copy.
-        if (bytes.size() >= writer.capacity) {
-            write_all(writer, bytes.data(), bytes.size());
-            return;
-        }
+        write_all(writer, bytes.data(), bytes.size());
+        return;
     }
-    std::memcpy(writer.buffer.get() + writer.used, bytes.data(), bytes.size());
-    writer.used += bytes.size();
-}
-
-void write_line_end(dos_text_writer& writer)
-{
-    write_bytes(writer, "\r\n");
+    std::memcpy(writer.buffer.get(), bytes.data(), bytes.size());
+    writer.used = bytes.size();
 }
 
 void write_text(dos_text_writer& writer, std::string_view text)

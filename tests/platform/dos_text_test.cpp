@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,22 +42,31 @@ TEST(dos_text_reader, failed_read_ends_the_text_and_is_kept)
     int fd = open("/proc/self/mem", O_RDONLY);
     ASSERT_GE(fd, 0);
     dos_text_reader reader = dos_text_reader_for_fd(fd, 64);
-    std::string_view line;
-    EXPECT_FALSE(read_line(reader, line));
+    int lines = 0;
+    EXPECT_TRUE(for_each_line(reader, [&](const dos_text_line&) { return ++lines, true; }));
+    EXPECT_EQ(lines, 0);
     EXPECT_TRUE(reader.failed);
     close(fd);
 }
 
-TEST(dos_text_reader, end_of_text_is_not_a_failure)
+TEST(dos_text_reader, lines_in_order_until_the_end_or_a_stop)
 {
-    dos_text_reader reader = dos_text_reader_for_memory("A\r\nB", 2);
-    std::string_view line;
-    ASSERT_TRUE(read_line(reader, line));
-    EXPECT_EQ(line, "A");
-    ASSERT_TRUE(read_line(reader, line));
-    EXPECT_EQ(line, "B");
-    EXPECT_FALSE(read_line(reader, line));
+    std::vector<std::string> lines;
+    dos_text_reader reader = dos_text_reader_for_memory("A\r\nB\\C\n\nD", 2);
+    EXPECT_TRUE(for_each_line(reader, [&](const dos_text_line& line) {
+        lines.push_back(std::string(line.text) + (line.has_backslash ? " (backslash)" : ""));
+        return true;
+    }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"A", "B\\C (backslash)", "", "D"}));
     EXPECT_FALSE(reader.failed);
+
+    lines.clear();
+    reader = dos_text_reader_for_memory("A\nB\nC\n");
+    EXPECT_FALSE(for_each_line(reader, [&](const dos_text_line& line) {
+        lines.emplace_back(line.text);
+        return lines.size() < 2;
+    }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"A", "B"}));
 }
 
 } // namespace
