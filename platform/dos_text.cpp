@@ -111,8 +111,7 @@ dos_text_reader dos_text_reader_for_fd(int fd, std::size_t buffer_size)
     dos_text_reader reader;
     reader.fd = fd;
     reader.capacity = std::max<std::size_t>(buffer_size, 1);
-    // Zeroed once, so that loads past a read's end only ever see old bytes.
-    reader.buffer.reset(new char[reader.capacity + SCAN_TAIL]());
+    reader.buffer.reset(new char[reader.capacity + SCAN_TAIL]);
     return reader;
 }
 
@@ -141,6 +140,8 @@ bool fill_dos_text(dos_text_reader& reader)
             reader.at_end = true;
         }
         reader.end = length;
+        // What the last window's loads and the last line's slack may touch.
+        std::memset(bytes + length, 0, SCAN_TAIL);
     }
     return reader.end > 0;
 }
