@@ -182,6 +182,12 @@ dos_text_writer dos_text_writer_for_memory(std::string& into, std::size_t buffer
 
 void write_bytes_past_buffer(dos_text_writer& writer, std::string_view bytes)
 {
+    // The buffer is filled to the brim before it goes out: whole blocks keep
+    // every write of the file on page boundaries.
+    const std::size_t room = writer.capacity - writer.used;
+    std::memcpy(writer.buffer.get() + writer.used, bytes.data(), room);
+    writer.used = writer.capacity;
+    bytes.remove_prefix(room);
     flush(writer);
     if (bytes.size() >= writer.capacity) {
         // Too large to be worth buffering: straight out, without a copy.
