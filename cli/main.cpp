@@ -1,12 +1,14 @@
 // lstpaths OUTFILE: converts the listing korvex.vdx in the current folder into
 // a path list written to OUTFILE. Status 0 after a conversion, 1 otherwise.
 #include "listing/convert_listing.hpp"
+#include "platform/arguments.hpp"
 #include "platform/console.hpp"
 #include "platform/dos_text.hpp"
 #include "platform/files.hpp"
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,11 +23,12 @@ constexpr const char* WRITE_FAILED_MESSAGE = "\nERROR.  Cannot write ";
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
+    const std::vector<std::string> arguments = program_arguments(argc, argv);
+    if (arguments.size() != 1) {
         write_console(USAGE_MESSAGE);
         return EXIT_FAILURE;
     }
-    const char* output_name = argv[1];
+    const char* output_name = arguments[0].c_str();
 
     clear_console();
 

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #if defined(__SSE2__) && !defined(LSTPATHS_PORTABLE_SCAN)
 #include <emmintrin.h>
@@ -13,6 +18,34 @@
 namespace {
 
 constexpr char CTRL_Z = 0x1A;
+
+// The files are open in binary mode on every system: CR LF is this code's to
+// write, and no runtime may add or take away a byte.
+long os_read(int fd, char* into, std::size_t capacity)
+{
+#ifdef _WIN32
+    return _read(fd, into, static_cast<unsigned>(std::min<std::size_t>(capacity, INT_MAX)));
+#else
+    for (;;) {
+        ssize_t n = ::read(fd, into, capacity);
+        if (n >= 0 || errno != EINTR)
+            return static_cast<long>(n);
+    }
+#endif
+}
+
+long os_write(int fd, const char* bytes, std::size_t length)
+{
+#ifdef _WIN32
+    return _write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(length, INT_MAX)));
+#else
+    for (;;) {
+        ssize_t n = ::write(fd, bytes, length);
+        if (n >= 0 || errno != EINTR)
+            return static_cast<long>(n);
+    }
+#endif
+}
 
 // Bytes past a read's end that indexing its last window may load (their bits
 // are masked off), and the slack after the last line of a read.
@@ -71,11 +104,7 @@ long read_some(dos_text_reader& reader, char* into, std::size_t capacity)
         reader.memory_left -= n;
         return static_cast<long>(n);
     }
-    for (;;) {
-        ssize_t n = ::read(reader.fd, into, capacity);
-        if (n >= 0 || errno != EINTR)
-            return static_cast<long>(n);
-    }
+    return os_read(reader.fd, into, capacity);
 }
 
 long write_some(dos_text_writer& writer, const char* bytes, std::size_t length)
@@ -84,11 +113,7 @@ long write_some(dos_text_writer& writer, const char* bytes, std::size_t length)
         writer.memory->append(bytes, length);
         return static_cast<long>(length);
     }
-    for (;;) {
-        ssize_t n = ::write(writer.fd, bytes, length);
-        if (n >= 0 || errno != EINTR)
-            return static_cast<long>(n);
-    }
+    return os_write(writer.fd, bytes, length);
 }
 
 void write_all(dos_text_writer& writer, const char* bytes, std::size_t length)
