@@ -1,0 +1,19 @@
+# The man page renders without a warning, names this version, and shows every
+# message of the tool exactly.
+#   cmake -DMAN=man -DPAGE=doc/lstpaths.1 -DVERSION=x.y.z -P man_page.cmake
+execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=200 LC_ALL=C.UTF-8
+                        "${MAN}" --warnings -l "${PAGE}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE page ERROR_VARIABLE warnings)
+if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+  message(FATAL_ERROR "man --warnings: status ${status}\n${warnings}")
+endif()
+foreach(text "lstpaths ${VERSION}"
+             "Invalid command.  Usage: lstpaths outfile.ext"
+             "ERROR.  Cannot open outfile"
+             "ERROR.  Cannot read korvex.vdx"
+             "ERROR.  Cannot write outfile")
+  string(FIND "${page}" "${text}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the rendered page lacks \"${text}\"")
+  endif()
+endforeach()
