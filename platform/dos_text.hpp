@@ -53,6 +53,19 @@ bool fill_dos_text(dos_text_reader& reader);
 dos_text_window index_dos_text_window(const dos_text_reader& reader, std::size_t window);
 dos_text_line clean_long_line(dos_text_reader& reader);
 
+// The position of the lowest set bit of a non-zero mask.
+inline unsigned lowest_set_bit(std::uint64_t bits)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return static_cast<unsigned>(__builtin_ctzll(bits));
+#else
+    unsigned position = 0;
+    for (; (bits & 1) == 0; bits >>= 1)
+        ++position;
+    return position;
+#endif
+}
+
 // Calls on_line(const dos_text_line&) for each line in order, until the text
 // ends or on_line returns false. A line's text stays valid only during its
 // call. A last line without an LF is handed out whole; a line cut short by a
@@ -94,7 +107,7 @@ bool for_each_line(dos_text_reader& reader, On_line&& on_line)
                 unseen = ALL;
                 continue;
             }
-            const unsigned bit = static_cast<unsigned>(__builtin_ctzll(lfs));
+            const unsigned bit = lowest_set_bit(lfs);
             const std::uint64_t before_lf = unseen & ((std::uint64_t{1} << bit) - 1);
             if (bit > 0)
                 stray_cr |= cr_at_window_top
