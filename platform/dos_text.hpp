@@ -81,6 +81,11 @@ bool for_each_line(dos_text_reader& reader, On_line&& on_line)
     constexpr std::uint64_t ALL = ~std::uint64_t{0};
     constexpr std::uint64_t TOP_BIT = std::uint64_t{1} << 63;
     bool spilled = false;  // long_line holds the start of the current line
+    auto keep = [&](const char* from, std::size_t length) {
+        if (!spilled)
+            reader.long_line.clear();
+        reader.long_line.append(from, length);
+    };
     while (fill_dos_text(reader)) {
         const char* const bytes = reader.buffer.get();
         const std::size_t end = reader.end;
@@ -118,10 +123,7 @@ bool for_each_line(dos_text_reader& reader, On_line&& on_line)
             std::size_t length = lf_at - start;
             dos_text_line line;
             if (spilled || stray_cr) {
-                if (spilled)
-                    reader.long_line.append(text, length);
-                else
-                    reader.long_line.assign(text, length);
+                keep(text, length);
                 spilled = false;
                 line = clean_long_line(reader);
             } else {
@@ -131,7 +133,7 @@ bool for_each_line(dos_text_reader& reader, On_line&& on_line)
                 line.text = std::string_view(text, length);
                 line.has_backslash = backslash;
             }
-            if (!on_line(static_cast<const dos_text_line&>(line)))
+            if (!on_line(line))
                 return false;
             start = lf_at + 1;
             unseen = (ALL << bit) << 1;
@@ -139,15 +141,12 @@ bool for_each_line(dos_text_reader& reader, On_line&& on_line)
         }
         // The line goes on past this read: keep its start and read on.
         if (start < end) {
-            if (spilled)
-                reader.long_line.append(bytes + start, end - start);
-            else
-                reader.long_line.assign(bytes + start, end - start);
+            keep(bytes + start, end - start);
             spilled = true;
         }
     }
     if (spilled && !reader.failed)
-        return on_line(static_cast<const dos_text_line&>(clean_long_line(reader)));
+        return on_line(clean_long_line(reader));
     return true;
 }
 
@@ -171,7 +170,7 @@ dos_text_writer dos_text_writer_for_memory(std::string& into,
 // Flushes and writes what does not fit in the buffer.
 void write_bytes_past_buffer(dos_text_writer& writer, std::string_view bytes);
 
-// Inline: it runs two or three times for every line of a path list.
+// Inline, as write_line falls back on it at every buffer's end.
 inline void write_bytes(dos_text_writer& writer, std::string_view bytes)
 {
     // An empty view may carry a null pointer, which memcpy must never see.
