@@ -3,8 +3,10 @@
 #include "listing/convert_listing.hpp"
 #include "platform/arguments.hpp"
 #include "platform/console.hpp"
-#include "platform/dos_text.hpp"
+#include "platform/dos_text_reader.hpp"
+#include "platform/dos_text_writer.hpp"
 #include "platform/files.hpp"
+#include "platform/process.hpp"
 
 #include <cstdlib>
 #include <string>
@@ -23,6 +25,7 @@ constexpr const char* WRITE_FAILED_MESSAGE = "\nERROR.  Cannot write ";
 
 int main(int argc, char** argv)
 {
+    prepare_process();
     const std::vector<std::string> arguments = program_arguments(argc, argv);
     if (arguments.size() != 1) {
         write_console(USAGE_MESSAGE);
@@ -35,18 +38,19 @@ int main(int argc, char** argv)
     // The listing is opened first, so a missing listing leaves an existing
     // output as it was. It is not reported: the screen stays empty.
     std::string listing_name;
-    int listing_fd = open_listing(LISTING_FILE_NAME, listing_name);
+    const int listing_fd = open_listing(LISTING_FILE_NAME, listing_name);
     if (listing_fd < 0)
         return EXIT_FAILURE;
 
-    int output_fd = open_output(output_name, listing_fd);
+    const int output_fd = open_output(output_name, LISTING_FILE_NAME, listing_fd);
     if (output_fd < 0) {
         write_console(OPEN_FAILED_MESSAGE, output_name);
         return EXIT_FAILURE;
     }
 
-    dos_text_reader listing = dos_text_reader_for_fd(listing_fd);
-    dos_text_writer path_list = dos_text_writer_for_fd(output_fd);
+    const stream_sizes sizes = host_stream_sizes();
+    dos_text_reader listing = open_dos_text_reader(file_source(listing_fd), sizes.read, sizes.line_limit);
+    dos_text_writer path_list = open_dos_text_writer(file_sink(output_fd), sizes.write);
     convert_listing(listing, path_list);
 
     // What was converted before a failed read stays in the output, so the

@@ -1,6 +1,8 @@
 // libFuzzer target: arbitrary bytes as a listing. The first byte picks a read
-// size, so read boundaries fall everywhere; the rest is the listing.
+// size, so read boundaries fall everywhere; the rest is the listing. Every
+// window scan this processor runs converts it.
 #include "listing/convert_listing.hpp"
+#include "support/memory_streams.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,15 +12,16 @@
 
 namespace {
 
-std::string convert(std::string_view listing_bytes, std::size_t buffer_size)
+std::string convert(std::string_view listing_bytes, std::size_t buffer_size, window_scan scan)
 {
-    std::string out;
-    dos_text_reader listing = dos_text_reader_for_memory(listing_bytes, buffer_size);
-    dos_text_writer path_list = dos_text_writer_for_memory(out, 1 + buffer_size / 2);
+    memory_source in{listing_bytes};
+    string_sink out;
+    dos_text_reader listing = open_dos_text_reader(in.source(), buffer_size, DOS_TEXT_LINE_LIMIT, scan);
+    dos_text_writer path_list = open_dos_text_writer(out.sink(), 1 + buffer_size / 2);
     convert_listing(listing, path_list);
     if (!flush(path_list) || listing.failed)
         std::abort();
-    return out;
+    return out.bytes;
 }
 
 // The format done the slow, obvious way, sharing no code with the tool.
@@ -77,9 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t buffer_size = 1 + data[0] % 97;
     std::string_view listing(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    std::string path_list = convert(listing, DOS_TEXT_READ_SIZE);
-    if (convert(listing, buffer_size) != path_list)
-        std::abort();
+    const std::string path_list = convert(listing, DOS_TEXT_READ_SIZE, best_window_scan());
+    named_window_scan scans[8];
+    const std::size_t count = runnable_window_scans(scans, 8);
+    for (std::size_t s = 0; s < count; ++s)
+        if (convert(listing, buffer_size, scans[s].scan) != path_list)
+            std::abort();
     if (path_list != model(listing))
         std::abort();
     check_shape(path_list, listing);

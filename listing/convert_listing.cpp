@@ -1,6 +1,7 @@
 #include "listing/convert_listing.hpp"
 
-#include <string>
+#include "platform/line_buffer.hpp"
+
 #include <string_view>
 
 // The kind of a line, decided on its text without the line end:
@@ -12,17 +13,23 @@
 void convert_listing(dos_text_reader& listing, dos_text_writer& path_list)
 {
     // Names before the first directory line get no prefix: the bare name.
-    std::string dir_prefix;
+    line_buffer dir_prefix;
     for_each_line(listing, [&](const dos_text_line& line) {
         if (line.text.size() < 2)
             return true;
         if (line.has_backslash) {
-            dir_prefix.assign(line.text);
-            if (dir_prefix.back() != '\\')
-                dir_prefix.push_back('\\');
+            dir_prefix.size = 0;
+            const bool ends_in_backslash = line.text.back() == '\\';
+            if (!append(dir_prefix, line.text.data(), line.text.size())
+                || (!ends_in_backslash && !append(dir_prefix, "\\", 1))) {
+                // The line was read but cannot be kept: the listing cannot be
+                // taken any further.
+                listing.failed = true;
+                return false;
+            }
             return true;
         }
-        write_line(path_list, dir_prefix, line);
+        write_prefixed_line(path_list, std::string_view(dir_prefix.bytes, dir_prefix.size), line);
         return !path_list.failed;
     });
 }

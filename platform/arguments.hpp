@@ -1,11 +1,10 @@
-// The command-line arguments after the program's name, as UTF-8 on Windows.
+// The command-line arguments after the program's name.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// On Windows the arguments are taken from the wide command line, so a name in
-// any characters the console can type reaches the file system intact; file
-// names handed to platform/ are UTF-8 there. Elsewhere they are the bytes as
-// typed.
+// Elsewhere than on Windows they are the bytes as typed. On Windows they come
+// from the wide command line, turned into WTF-8 (UTF-8 that also carries an
+// unpaired surrogate), so that the files layer opens exactly the name typed.
 std::vector<std::string> program_arguments(int argc, char** argv);

@@ -7,6 +7,7 @@
 // control codes: a redirected run must not put them into a file or a pipe.
 void clear_console();
 
-// Writes text to standard output, each "\n" as CR LF, followed by `name`
-// exactly as given (never read as a format).
+// Writes text to standard output followed by `name` exactly as given (never
+// read as a format), each "\n" of either as CR LF. A message that cannot be
+// written changes nothing else: the exit status already tells.
 void write_console(std::string_view text, std::string_view name = {});

@@ -1,6 +1,7 @@
 #include "platform/console.hpp"
 
-#include "platform/dos_text.hpp"
+#include "platform/dos_text_writer.hpp"
+#include "platform/files.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,15 +13,15 @@ void clear_console()
     const char* term = std::getenv("TERM");
     if (!isatty(STDOUT_FILENO) || term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0)
         return;
-    dos_text_writer console = dos_text_writer_for_fd(STDOUT_FILENO, 64);
+    dos_text_writer console = open_dos_text_writer(file_sink(STDOUT_FILENO), 64);
     write_bytes(console, "\x1b[H\x1b[2J");
     flush(console);
 }
 
 void write_console(std::string_view text, std::string_view name)
 {
-    dos_text_writer console = dos_text_writer_for_fd(STDOUT_FILENO, 512);
+    dos_text_writer console = open_dos_text_writer(file_sink(STDOUT_FILENO), 512);
     write_text(console, text);
-    write_bytes(console, name);
+    write_text(console, name);
     flush(console);
 }

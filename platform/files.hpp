@@ -1,19 +1,37 @@
-// The files of a run: finding and opening the listing, opening the output.
+// The files of a run: finding and opening the listing, opening the output,
+// and the reads and writes of open files.
 #pragma once
 
+#include "platform/byte_stream.hpp"
+
+#include <cstddef>
 #include <string>
 
-// Opens the listing for reading: `name` itself when it exists, otherwise the
-// entry of the current folder whose name equals it ignoring ASCII letter case
-// (the first in byte order when there are several), as DOS would find it.
-// Stores the name actually opened in `opened_name`. Returns -1 when there is
-// no such file or it is a folder.
+// Opens the listing for reading: `name` itself when it is there and not a
+// folder, otherwise, as DOS would find it, the entry of the current folder that
+// is not a folder and whose name equals it ignoring ASCII letter case (the first
+// in byte order when there are several). Stores the name opened in
+// `opened_name`. Returns -1 when there is no such file.
 int open_listing(const char* name, std::string& opened_name);
 
-// Opens the output for writing, created when missing, then empties it. Refuses
-// (returns -1, nothing touched) when it is the listing itself under any name or
-// link, since emptying it would destroy the listing before it is read.
-int open_output(const char* name, int listing_fd);
+// Opens the output for writing, created when missing, then empties it.
+// Refuses (returns -1, nothing created or emptied) when it is the listing
+// itself under any name or link, or a name in the listing's folder that DOS
+// would take for `listing_name`: emptying or creating it would destroy the
+// listing or stand in for it in later runs.
+int open_output(const char* name, const char* listing_name, int listing_fd);
 
 // Closes a file; false if the close reported an error (data may be lost).
 bool close_file(int fd);
+
+// The reads and writes of an open file, in binary: CR LF is the DOS text
+// code's to write, and no runtime may add or take away a byte.
+byte_source file_source(int fd);
+byte_sink file_sink(int fd);
+
+// The sizes this host's memory allows a run: one read, one write, the
+// longest line taken whole.
+struct stream_sizes {
+    std::size_t read, write, line_limit;
+};
+stream_sizes host_stream_sizes();

@@ -1,6 +1,10 @@
 #include "platform/files.hpp"
 
+#include "platform/dos_text_reader.hpp"
+#include "platform/dos_text_writer.hpp"
+
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <dirent.h>
@@ -26,11 +30,18 @@ bool equal_ignoring_ascii_case(const char* a, const char* b)
     }
 }
 
+// A folder can never be read as a listing, so it neither counts as one nor
+// hides one under another letter case.
+bool is_readable_kind(const char* name)
+{
+    struct stat st;
+    return stat(name, &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 // The name under which the listing stands in the current folder, or "" if none.
 std::string find_listing(const char* name)
 {
-    struct stat st;
-    if (stat(name, &st) == 0)
+    if (is_readable_kind(name))
         return name;
     std::string found;
     DIR* dir = opendir(".");
@@ -38,7 +49,8 @@ std::string find_listing(const char* name)
         return found;
     while (const dirent* entry = readdir(dir)) {
         if (equal_ignoring_ascii_case(entry->d_name, name)
-            && (found.empty() || std::strcmp(entry->d_name, found.c_str()) < 0))
+            && (found.empty() || std::strcmp(entry->d_name, found.c_str()) < 0)
+            && is_readable_kind(entry->d_name))
             found = entry->d_name;
     }
     closedir(dir);
@@ -48,9 +60,50 @@ std::string find_listing(const char* name)
 int open_retrying(const char* name, int flags, mode_t mode = 0)
 {
     for (;;) {
-        int fd = ::open(name, flags | O_CLOEXEC, mode);
+        const int fd = ::open(name, flags | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EINTR)
             return fd;
+    }
+}
+
+bool same_file(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `name` stands in the current folder under a name that matches the
+// listing's ignoring case: DOS would open the listing by it, and a file made
+// under it would be read as the listing by every later run.
+bool names_the_listing(const char* name, const char* listing_name)
+{
+    const char* slash = std::strrchr(name, '/');
+    if (!equal_ignoring_ascii_case(slash ? slash + 1 : name, listing_name))
+        return false;
+    if (slash == nullptr)
+        return true;
+    const std::string folder(name, slash == name ? 1 : static_cast<std::size_t>(slash - name));
+    struct stat there, here;
+    // A folder that cannot be looked at cannot take the output either.
+    return stat(folder.c_str(), &there) != 0 || stat(".", &here) != 0 || same_file(there, here);
+}
+
+long read_file(void* context, char* into, std::size_t capacity)
+{
+    const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(context));
+    for (;;) {
+        const ssize_t n = ::read(fd, into, capacity);
+        if (n >= 0 || errno != EINTR)
+            return static_cast<long>(n);
+    }
+}
+
+long write_file(void* context, const char* bytes, std::size_t length)
+{
+    const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(context));
+    for (;;) {
+        const ssize_t n = ::write(fd, bytes, length);
+        if (n >= 0 || errno != EINTR)
+            return static_cast<long>(n);
     }
 }
 
@@ -61,7 +114,7 @@ int open_listing(const char* name, std::string& opened_name)
     opened_name = find_listing(name);
     if (opened_name.empty())
         return -1;
-    int fd = open_retrying(opened_name.c_str(), O_RDONLY);
+    const int fd = open_retrying(opened_name.c_str(), O_RDONLY);
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
         close(fd);
@@ -70,16 +123,17 @@ int open_listing(const char* name, std::string& opened_name)
     return fd;
 }
 
-int open_output(const char* name, int listing_fd)
+int open_output(const char* name, const char* listing_name, int listing_fd)
 {
+    if (names_the_listing(name, listing_name))
+        return -1;
     // Opened without O_TRUNC: only once it is known not to be the listing is
     // it emptied.
-    int fd = open_retrying(name, O_WRONLY | O_CREAT, 0666);
+    const int fd = open_retrying(name, O_WRONLY | O_CREAT, 0666);
     if (fd < 0)
         return -1;
     struct stat out, in;
-    bool ok = fstat(fd, &out) == 0 && fstat(listing_fd, &in) == 0
-              && !(out.st_dev == in.st_dev && out.st_ino == in.st_ino);
+    bool ok = fstat(fd, &out) == 0 && fstat(listing_fd, &in) == 0 && !same_file(out, in);
     // Devices and pipes (/dev/null, a FIFO) have nothing to empty.
     if (ok && S_ISREG(out.st_mode))
         ok = ftruncate(fd, 0) == 0;
@@ -93,4 +147,19 @@ int open_output(const char* name, int listing_fd)
 bool close_file(int fd)
 {
     return close(fd) == 0 || errno == EINTR;
+}
+
+byte_source file_source(int fd)
+{
+    return {read_file, reinterpret_cast<void*>(static_cast<std::intptr_t>(fd))};
+}
+
+byte_sink file_sink(int fd)
+{
+    return {write_file, reinterpret_cast<void*>(static_cast<std::intptr_t>(fd))};
+}
+
+stream_sizes host_stream_sizes()
+{
+    return {DOS_TEXT_READ_SIZE, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT};
 }

@@ -1,0 +1,6 @@
+#include "platform/arguments.hpp"
+
+std::vector<std::string> program_arguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}

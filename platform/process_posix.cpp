@@ -1,0 +1,11 @@
+#include "platform/process.hpp"
+
+#include <csignal>
+
+void prepare_process()
+{
+    // Without this, a write into a pipe whose reader has gone ends the run
+    // by SIGPIPE, with no message and a status that is neither 0 nor 1;
+    // ignored, the write fails with EPIPE and is reported as a failed write.
+    std::signal(SIGPIPE, SIG_IGN);
+}
