@@ -2,6 +2,7 @@
 
 #include "platform/dos_text_reader.hpp"
 #include "platform/dos_text_writer.hpp"
+#include "platform/windows_files.hpp"
 #include "platform/windows_text.hpp"
 
 #include <algorithm>
@@ -14,12 +15,6 @@
 #include <windows.h>
 
 namespace {
-
-bool file_identity(int fd, BY_HANDLE_FILE_INFORMATION& info)
-{
-    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    return handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &info) != 0;
-}
 
 int fd_of(void* context)
 {
@@ -36,7 +31,22 @@ long write_file(void* context, const char* bytes, std::size_t length)
     return _write(fd_of(context), bytes, static_cast<unsigned>(std::min<std::size_t>(length, INT_MAX)));
 }
 
+HANDLE handle_of(int fd)
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
 } // namespace
+
+bool known_to_be_other_files(HANDLE a, HANDLE b)
+{
+    BY_HANDLE_FILE_INFORMATION x, y;
+    if (a == INVALID_HANDLE_VALUE || b == INVALID_HANDLE_VALUE || GetFileInformationByHandle(a, &x) == 0
+        || GetFileInformationByHandle(b, &y) == 0)
+        return false;
+    return !(x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh
+             && x.nFileIndexLow == y.nFileIndexLow);
+}
 
 // The file system's own rules find the listing in any letter case.
 int open_listing(const char* name, std::string& opened_name)
@@ -61,15 +71,12 @@ int open_output(const char* name, const char*, int listing_fd)
                           _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     if (fd < 0)
         return -1;
-    // Without both identities there is no telling the output from the
-    // listing, and emptying the listing would lose it: refused.
-    BY_HANDLE_FILE_INFORMATION out, in;
-    bool ok = file_identity(fd, out) && file_identity(listing_fd, in)
-              && !(out.dwVolumeSerialNumber == in.dwVolumeSerialNumber
-                   && out.nFileIndexHigh == in.nFileIndexHigh && out.nFileIndexLow == in.nFileIndexLow);
-    // Devices (NUL, CON) have nothing to empty.
-    if (ok && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK)
-        ok = _chsize_s(fd, 0) == 0;
+    // A device or pipe (NUL, CON) is not the listing and has nothing to
+    // empty. A disk file is emptied only once it is known to be another file
+    // than the listing.
+    bool ok = true;
+    if (GetFileType(handle_of(fd)) == FILE_TYPE_DISK)
+        ok = known_to_be_other_files(handle_of(fd), handle_of(listing_fd)) && _chsize_s(fd, 0) == 0;
     if (!ok) {
         _close(fd);
         return -1;

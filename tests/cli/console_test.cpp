@@ -22,10 +22,10 @@ run_result run_on_terminal(const std::string& dir, const char* term)
     if (pid == 0) {
         setenv("TERM", term, 1);
         if (chdir(dir.c_str()) == 0)
-            execl(LSTPATHS_EXE, "lstpaths", "out.lst", static_cast<char*>(nullptr));
+            execl(lstpaths_under_test(), "lstpaths", "out.lst", static_cast<char*>(nullptr));
         _exit(127);
     }
-    run_result result{-1, {}};
+    run_result result{-1, {}, {}};
     if (pid < 0)
         return result;
     char chunk[256];

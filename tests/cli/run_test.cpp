@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -74,6 +76,15 @@ TEST(run, missing_listing_is_silent_and_leaves_the_output_alone)
     }
 }
 
+// The message shows the name as typed, its line ends as CR LF like the rest.
+std::string open_failure(const std::string& name)
+{
+    std::string shown;
+    for (char c : name)
+        shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return "\r\nERROR.  Cannot open " + shown;
+}
+
 TEST(run, output_that_cannot_be_opened_is_reported_with_its_name)
 {
     scratch_dir dir;
@@ -83,14 +94,38 @@ TEST(run, output_that_cannot_be_opened_is_reported_with_its_name)
     ASSERT_EQ(link(dir.at("korvex.vdx").c_str(), dir.at("hard.lst").c_str()), 0);
     // The listing itself under any name would be emptied before it is read.
     const names outputs = {"missing/out.lst", "folder", "", "korvex.vdx", "./korvex.vdx",
-                           dir.at("korvex.vdx"), "soft.lst", "hard.lst", "missing/%s%n%d"};
+                           dir.at("korvex.vdx"), "soft.lst", "hard.lst", "missing/%s%n%d",
+                           "missing/a\nb", "missing/\n"};
     for (const std::string& output : outputs) {
         run_result r = run_lstpaths(dir.path, {output});
         EXPECT_EQ(r.status, 1) << output;
-        EXPECT_EQ(r.output, "\r\nERROR.  Cannot open " + output);
+        EXPECT_EQ(r.output, open_failure(output));
         EXPECT_EQ(dir.read("korvex.vdx"), LISTING) << output;
     }
     EXPECT_EQ(dir.names(), (names{"folder", "hard.lst", "korvex.vdx", "soft.lst"}));
+}
+
+// A file made under the listing's name in another letter case would be the
+// listing DOS finds, and so would every later run here: refused, as DOS and
+// Windows refuse it, wherever the name points into the listing's folder.
+TEST(run, output_named_like_the_listing_in_another_case_is_refused)
+{
+    scratch_dir dir;
+    dir.write("KORVEX.VDX", LISTING);
+    ASSERT_EQ(mkdir(dir.at("sub").c_str(), 0755), 0);
+    for (const std::string& output : {std::string("korvex.vdx"), std::string("./Korvex.Vdx"),
+                                      std::string("sub/../korvex.VDX"), dir.at("korvex.vdx")}) {
+        run_result r = run_lstpaths(dir.path, {output});
+        EXPECT_EQ(r.status, 1) << output;
+        EXPECT_EQ(r.output, open_failure(output));
+    }
+    EXPECT_EQ(dir.names(), (names{"KORVEX.VDX", "sub"}));
+    EXPECT_EQ(dir.read("KORVEX.VDX"), LISTING);
+
+    // In another folder the name is an ordinary output.
+    run_result r = run_lstpaths(dir.path, {"sub/korvex.vdx"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("sub/korvex.vdx"), PATH_LIST);
 }
 
 TEST(run, output_name_is_used_as_typed)
@@ -111,6 +146,35 @@ TEST(run, failed_write_is_reported)
     EXPECT_EQ(r.output, "\r\nERROR.  Cannot write /dev/full");
 }
 
+// A reader that goes away makes writes fail; that must be a status of 0 or 1
+// with the message where one is due, never death by SIGPIPE (status -1 here).
+TEST(run, closed_pipe_is_a_failed_write_not_a_signal)
+{
+    scratch_dir dir;
+    std::string listing = "C:\\UPLOAD\r\n";
+    while (listing.size() < (1 << 20))
+        listing += "FIRST.ZIP\r\n";
+    dir.write("korvex.vdx", listing);
+    ASSERT_EQ(mkfifo(dir.at("ff").c_str(), 0600), 0);
+    // Takes 100 bytes of the path list and goes.
+    const pid_t reader = fork();
+    if (reader == 0) {
+        char taken[100];
+        const int fd = open(dir.at("ff").c_str(), O_RDONLY);
+        _exit(fd >= 0 && read(fd, taken, sizeof taken) > 0 ? 0 : 1);
+    }
+    run_result r = run_lstpaths(dir.path, {"ff"});
+    waitpid(reader, nullptr, 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "\r\nERROR.  Cannot write ff");
+    EXPECT_EQ(r.errors, "");
+
+    // The usage message into a pipe nobody reads changes nothing else.
+    r = run_lstpaths(dir.path, {}, true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors, "");
+}
+
 TEST(run, failed_read_is_reported_with_the_name_opened)
 {
     scratch_dir dir;
@@ -125,18 +189,23 @@ TEST(run, failed_read_is_reported_with_the_name_opened)
 TEST(run, listing_is_found_in_any_letter_case)
 {
     struct lookup_case {
-        names present;
+        names files;
+        names folders;  // never a listing, nor in the way of one
         std::string used;
     };
     const lookup_case cases[] = {
-        {{"KORVEX.VDX"}, "KORVEX.VDX"},
-        {{"korvex.VDX", "Korvex.vdx", "KORVEX.VDX"}, "KORVEX.VDX"},
-        {{"KORVEX.VDX", "korvex.vdx"}, "korvex.vdx"},
+        {{"KORVEX.VDX"}, {}, "KORVEX.VDX"},
+        {{"korvex.VDX", "Korvex.vdx", "KORVEX.VDX"}, {}, "KORVEX.VDX"},
+        {{"KORVEX.VDX", "korvex.vdx"}, {}, "korvex.vdx"},
+        {{"Korvex.vdx"}, {"KORVEX.VDX"}, "Korvex.vdx"},
+        {{"KORVEX.VDX"}, {"korvex.vdx"}, "KORVEX.VDX"},
     };
     for (const lookup_case& c : cases) {
         scratch_dir dir;
-        for (const std::string& name : c.present)
+        for (const std::string& name : c.files)
             dir.write(name, "C:\\" + name + "\r\nF.TXT\r\n");
+        for (const std::string& name : c.folders)
+            ASSERT_EQ(mkdir(dir.at(name).c_str(), 0755), 0);
         run_result r = run_lstpaths(dir.path, {"out.lst"});
         EXPECT_EQ(r.status, 0) << c.used;
         EXPECT_EQ(dir.read("out.lst"), "C:\\" + c.used + "\\F.TXT\r\n");
@@ -154,6 +223,37 @@ TEST(run, lines_of_megabytes_are_converted_whole)
         dir_line + "\\" + std::string(5 << 20, 'N') + "\r\n" + dir_line + "\\LAST\r\n";
     EXPECT_TRUE(dir.read("out.lst") == expected) << "path list of " << dir.read("out.lst").size()
                                                  << " bytes, not the " << expected.size() << " expected";
+}
+
+} // namespace
+
+namespace {
+
+// The longest line taken whole: 16 MiB.
+constexpr std::size_t LINE_LIMIT = std::size_t{1} << 24;
+
+// Past the limit the run ends as a failed read, with what came before kept:
+// no abort, nothing on standard error, memory bounded however long the line.
+TEST(run, line_past_the_limit_fails_the_read_and_keeps_what_came_before)
+{
+    scratch_dir dir;
+    const std::string at_limit(LINE_LIMIT, 'N');
+    dir.write("korvex.vdx", "C:\\A\r\nFIRST.ZIP\r\n" + at_limit + "\r\n" + at_limit + "N\r\nLAST.ZIP\r\n");
+    run_result r = run_lstpaths(dir.path, {"out.lst"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "\r\nERROR.  Cannot read korvex.vdx");
+    EXPECT_EQ(r.errors, "");
+    const std::string expected = "C:\\A\\FIRST.ZIP\r\nC:\\A\\" + at_limit + "\r\n";
+    EXPECT_TRUE(dir.read("out.lst") == expected) << dir.read("out.lst").size() << " bytes";
+
+    // A listing that never ends a line.
+    ASSERT_EQ(unlink(dir.at("korvex.vdx").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", dir.at("Korvex.vdx").c_str()), 0);
+    r = run_lstpaths(dir.path, {"out.lst"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "\r\nERROR.  Cannot read Korvex.vdx");
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(dir.read("out.lst"), "");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include <fcntl.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,37 +49,60 @@ std::vector<std::string> scratch_dir::names() const
     return found;
 }
 
-run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& args)
+const char* lstpaths_under_test()
+{
+    const char* other = std::getenv("LSTPATHS_UNDER_TEST");
+    return other != nullptr && *other != '\0' ? other : LSTPATHS_EXE;
+}
+
+run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& args, bool reader_gone)
 {
     int out[2];
     if (pipe(out) != 0)
-        return {-1, "pipe failed"};
-    pid_t pid = fork();
+        return {-1, "pipe failed", {}};
+    char errors_name[] = "/tmp/lstpaths-stderr-XXXXXX";
+    const int errors = mkstemp(errors_name);
+    if (errors < 0)
+        return {-1, "mkstemp failed", {}};
+    unlink(errors_name);
+    if (reader_gone)
+        close(out[0]);
+    const pid_t pid = fork();
     if (pid == 0) {
         std::vector<char*> argv{const_cast<char*>("lstpaths")};
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        int devnull = open("/dev/null", O_RDONLY);
+        const int devnull = open("/dev/null", O_RDONLY);
         dup2(devnull, STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
+        dup2(errors, STDERR_FILENO);
+        if (!reader_gone)
+            close(out[0]);
         close(out[1]);
+        // SIGPIPE as a shell leaves it, whatever the test runner did.
+        signal(SIGPIPE, SIG_DFL);
         // A terminal type is set so that only the missing terminal keeps the
         // clearing codes out of the pipe.
         setenv("TERM", "xterm", 1);
         if (chdir(dir.c_str()) == 0)
-            execv(LSTPATHS_EXE, argv.data());
+            execv(lstpaths_under_test(), argv.data());
         _exit(127);
     }
     close(out[1]);
-    run_result result{-1, {}};
+    run_result result{-1, {}, {}};
     char chunk[4096];
-    for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;)
-        result.output.append(chunk, static_cast<std::size_t>(n));
-    close(out[0]);
+    if (!reader_gone) {
+        for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;)
+            result.output.append(chunk, static_cast<std::size_t>(n));
+        close(out[0]);
+    }
     int status = 0;
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         result.status = WEXITSTATUS(status);
+    lseek(errors, 0, SEEK_SET);
+    for (ssize_t n; (n = read(errors, chunk, sizeof chunk)) > 0;)
+        result.errors.append(chunk, static_cast<std::size_t>(n));
+    close(errors);
     return result;
 }

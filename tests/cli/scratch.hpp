@@ -22,7 +22,15 @@ struct scratch_dir {
 struct run_result {
     int status;          // exit status, or -1 if the process did not exit normally
     std::string output;  // everything written to standard output
+    std::string errors;  // everything written to standard error
 };
 
-// Runs lstpaths with `args` in `dir`, standard output into a pipe.
-run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& args);
+// Runs lstpaths with `args` in `dir`, standard output into a pipe, standard
+// error into a file. With `reader_gone`, the pipe's reading end is closed
+// before lstpaths starts, as in `lstpaths | true`.
+run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& args,
+                        bool reader_gone = false);
+
+// The lstpaths under test: $LSTPATHS_UNDER_TEST when set (to try the tests
+// on another build), else the one built with them.
+const char* lstpaths_under_test();
