@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Runs lstpaths, mawk and perl doing the same conversion, and cat copying a
-# file as large as the path list, in alternation on the same listing; checks
-# that all write identical bytes; prints medians, pair-by-pair ratios and peak
-# memory. Then times lstpaths on a listing ten times smaller, for scaling.
+# Whole-process comparison on the same listing, one tool after another in
+# every round, both ways a user meets it:
+#   new output       the output file does not exist before the run
+#   existing output  the output file exists, as large as the path list
+# lstpaths against cat writing the same bytes, mawk and perl doing the same
+# conversion; checks that all path lists are identical; prints medians, the
+# pair-by-pair ratios against their targets, peak memory, threads, and the
+# time on a listing ten times smaller, for scaling.
 #   bench/compare.sh [SIZE_MB] [ROUNDS]      (after: cmake --workflow --preset bench)
 set -euo pipefail
 size=${1:-200}
@@ -10,7 +14,7 @@ rounds=${2:-7}
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$top/build/bench
 data=${BENCH_DIR:-$bin/data}
-lstpaths=$bin/lstpaths
+lstpaths=${LSTPATHS:-$bin/lstpaths}  # LSTPATHS=other/build/lstpaths compares another build
 [ -x "$lstpaths" ] && [ -x "$bin/bench/make_listing" ] \
   || { echo "build first: cmake --workflow --preset bench" >&2; exit 1; }
 for tool in mawk /usr/bin/time; do
@@ -21,14 +25,14 @@ have_perl=$(command -v perl >/dev/null && echo yes || echo no)
 mkdir -p "$data/big" "$data/small"
 make_data() { # folder size_mb
   [ -s "$1/korvex.vdx" ] && [ "$(cat "$1/size" 2>/dev/null)" = "$2" ] && return
-  "$bin/bench/make_listing" "$2" 1 >"$1/korvex.vdx"
+  "$bin/bench/make_listing" "$2" 7 >"$1/korvex.vdx"
   echo "$2" >"$1/size"
 }
 make_data "$data/big" "$size"
 make_data "$data/small" $((size / 10))
 cd "$data/big"
-"$lstpaths" paths.lst
-cp paths.lst copy-source.lst
+rm -f ./*.lst ./*.times ../small/*.times ../small/*.lst
+"$lstpaths" copy-source.lst
 
 # time_run NAME COMMAND...: wall seconds and peak KiB appended to NAME.times.
 time_run() {
@@ -38,36 +42,57 @@ time_run() {
   local stop=$EPOCHREALTIME
   echo "$(awk -v a="$start" -v b="$stop" 'BEGIN { print b - a }') $(cat "$name.mem")" >>"$name.times"
 }
-rm -f ./*.times ../small/*.times
-tools=(lstpaths mawk cat)
+# Files written over stay from round to round; new ones are removed first,
+# outside the timing.
+cp copy-source.lst lstpaths-old.lst
+cp copy-source.lst cat-old.lst
+tools=(lstpaths-new cat-new lstpaths-old cat-old mawk)
 [ "$have_perl" = yes ] && tools+=(perl)
 for ((i = 0; i < rounds; i++)); do
-  time_run lstpaths "$lstpaths" paths.lst
+  rm -f lstpaths-new.lst cat-new.lst mawk.lst perl.lst ../small/lstpaths-new.lst
+  sync
+  time_run lstpaths-new "$lstpaths" lstpaths-new.lst
+  time_run cat-new sh -c 'cat copy-source.lst >cat-new.lst'
+  time_run lstpaths-old "$lstpaths" lstpaths-old.lst
+  time_run cat-old sh -c 'cat copy-source.lst >cat-old.lst'
   time_run mawk sh -c "LC_ALL=C mawk -f '$top/bench/paths.awk' korvex.vdx >mawk.lst"
-  time_run cat sh -c 'cat copy-source.lst >cat.lst'
   [ "$have_perl" = yes ] && time_run perl sh -c "perl '$top/bench/paths.pl' <korvex.vdx >perl.lst"
-  (cd ../small && time_run lstpaths "$lstpaths" paths.lst)
+  (cd ../small && time_run lstpaths-new "$lstpaths" lstpaths-new.lst)
 done
-cmp paths.lst mawk.lst
-[ "$have_perl" = yes ] && cmp paths.lst perl.lst
-echo "path lists of ${tools[*]/cat/}: identical ($(stat -c %s paths.lst) bytes)"
+for out in lstpaths-old.lst mawk.lst cat-new.lst; do cmp lstpaths-new.lst "$out"; done
+[ "$have_perl" = yes ] && cmp lstpaths-new.lst perl.lst
+echo "path lists of lstpaths (new and existing output), mawk${have_perl/yes/, perl}: identical ($(stat -c %s lstpaths-new.lst) bytes)"
+
+# Threads, sampled while a run is under way.
+rm -f threads.lst
+"$lstpaths" threads.lst & pid=$!
+threads=$(awk '/^Threads:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo "?")
+wait "$pid"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 column_of() { awk -v c="$2" '{ print $c }' "$1"; }
 ratio_median() { paste -d' ' "$1" "$2" | awk '{ print $1 / $3 }' | median; }
+peak() { column_of "$1" 2 | sort -n | tail -1; }
 
 echo
 echo "listing: $(stat -c %s korvex.vdx) bytes, $rounds rounds, $(nproc) cores, $(uname -m)"
-printf '%-10s %12s %14s\n' tool "median s" "peak RSS KiB"
+printf '%-14s %10s %14s\n' run "median s" "peak RSS KiB"
 for tool in "${tools[@]}"; do
-  printf '%-10s %12.3f %14s\n' "$tool" "$(column_of $tool.times 1 | median)" \
-    "$(column_of $tool.times 2 | sort -n | tail -1)"
+  printf '%-14s %10.3f %14s\n' "$tool" "$(column_of $tool.times 1 | median)" "$(peak $tool.times)"
 done
 echo
 echo "pair by pair (median of per-round ratios):"
-printf '  lstpaths / cat      %6.2f   (target <= 2)\n' "$(ratio_median lstpaths.times cat.times)"
-printf '  mawk / lstpaths     %6.2f   (target >= 8)\n' "$(ratio_median mawk.times lstpaths.times)"
-[ "$have_perl" = yes ] && printf '  perl / lstpaths     %6.2f\n' "$(ratio_median perl.times lstpaths.times)"
-printf '  10x data / 1x data  %6.2f   (target <= 11; small listing %s bytes, peak %s KiB)\n' \
-  "$(ratio_median lstpaths.times ../small/lstpaths.times)" "$(stat -c %s ../small/korvex.vdx)" \
-  "$(column_of ../small/lstpaths.times 2 | sort -n | tail -1)"
+printf '  new output:      lstpaths / cat   %6.2f   (target <= 1.5)\n' \
+  "$(ratio_median lstpaths-new.times cat-new.times)"
+printf '  existing output: lstpaths / cat   %6.2f   (target <= 1.25)\n' \
+  "$(ratio_median lstpaths-old.times cat-old.times)"
+printf '  mawk / lstpaths (new output)      %6.2f   (target >= 12)\n' \
+  "$(ratio_median mawk.times lstpaths-new.times)"
+[ "$have_perl" = yes ] && printf '  perl / lstpaths (new output)      %6.2f\n' \
+  "$(ratio_median perl.times lstpaths-new.times)"
+printf '  10x data / 1x data (new output)   %6.2f   (target <= 11; small listing %s bytes)\n' \
+  "$(ratio_median lstpaths-new.times ../small/lstpaths-new.times)" "$(stat -c %s ../small/korvex.vdx)"
+printf '  peak RSS of lstpaths              %6s KiB (target <= 8192; small listing %s KiB)\n' \
+  "$(cat lstpaths-new.times lstpaths-old.times | column_of /dev/stdin 2 | sort -n | tail -1)" \
+  "$(peak ../small/lstpaths-new.times)"
+printf '  threads of lstpaths               %6s     (target 1)\n' "$threads"

@@ -134,8 +134,10 @@ int open_output(const char* name, const char* listing_name, int listing_fd)
         return -1;
     struct stat out, in;
     bool ok = fstat(fd, &out) == 0 && fstat(listing_fd, &in) == 0 && !same_file(out, in);
-    // Devices and pipes (/dev/null, a FIFO) have nothing to empty.
-    if (ok && S_ISREG(out.st_mode))
+    // Devices and pipes (/dev/null, a FIFO) have nothing to empty, nor has a
+    // file just made. Truncating an empty file is not free: on ext4 it marks
+    // the file so that close() writes all of its new data back at once.
+    if (ok && S_ISREG(out.st_mode) && out.st_size != 0)
         ok = ftruncate(fd, 0) == 0;
     if (!ok) {
         close(fd);

@@ -75,8 +75,12 @@ int open_output(const char* name, const char*, int listing_fd)
     // empty. A disk file is emptied only once it is known to be another file
     // than the listing.
     bool ok = true;
-    if (GetFileType(handle_of(fd)) == FILE_TYPE_DISK)
-        ok = known_to_be_other_files(handle_of(fd), handle_of(listing_fd)) && _chsize_s(fd, 0) == 0;
+    if (GetFileType(handle_of(fd)) == FILE_TYPE_DISK) {
+        // A file just made is empty already.
+        LARGE_INTEGER size;
+        ok = known_to_be_other_files(handle_of(fd), handle_of(listing_fd))
+             && GetFileSizeEx(handle_of(fd), &size) != 0 && (size.QuadPart == 0 || _chsize_s(fd, 0) == 0);
+    }
     if (!ok) {
         _close(fd);
         return -1;

@@ -4,3 +4,4 @@
 #include "platform/window_scan.hpp"
 
 void scan_windows_sse2(const char* bytes, std::size_t count, text_window* windows);
+void scan_windows_avx2(const char* bytes, std::size_t count, text_window* windows);
