@@ -9,12 +9,10 @@
 #include "platform/process.hpp"
 
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 namespace {
 
-constexpr const char* LISTING_FILE_NAME = "korvex.vdx";
+constexpr char LISTING_FILE_NAME[] = "korvex.vdx";
 
 constexpr const char* USAGE_MESSAGE = "\nInvalid command.  Usage: lstpaths outfile.ext\n";
 constexpr const char* OPEN_FAILED_MESSAGE = "\nERROR.  Cannot open ";
@@ -26,18 +24,18 @@ constexpr const char* WRITE_FAILED_MESSAGE = "\nERROR.  Cannot write ";
 int main(int argc, char** argv)
 {
     prepare_process();
-    const std::vector<std::string> arguments = program_arguments(argc, argv);
-    if (arguments.size() != 1) {
+    const argument_list arguments = program_arguments(argc, argv);
+    if (arguments.count != 1) {
         write_console(USAGE_MESSAGE);
         return EXIT_FAILURE;
     }
-    const char* output_name = arguments[0].c_str();
+    const char* output_name = arguments.values[0];
 
     clear_console();
 
     // The listing is opened first, so a missing listing leaves an existing
     // output as it was. It is not reported: the screen stays empty.
-    std::string listing_name;
+    char listing_name[sizeof LISTING_FILE_NAME];
     const int listing_fd = open_listing(LISTING_FILE_NAME, listing_name);
     if (listing_fd < 0)
         return EXIT_FAILURE;

@@ -1,6 +1,8 @@
 #include "platform/arguments.hpp"
 
-std::vector<std::string> program_arguments(int argc, char** argv)
+argument_list program_arguments(int argc, char** argv)
 {
-    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (argc < 1)
+        return {0, argv};
+    return {static_cast<std::size_t>(argc - 1), argv + 1};
 }

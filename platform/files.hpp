@@ -5,14 +5,15 @@
 #include "platform/byte_stream.hpp"
 
 #include <cstddef>
-#include <string>
 
 // Opens the listing for reading: `name` itself when it is there and not a
 // folder, otherwise, as DOS would find it, the entry of the current folder that
 // is not a folder and whose name equals it ignoring ASCII letter case (the first
 // in byte order when there are several). Stores the name opened in
-// `opened_name`. Returns -1 when there is no such file.
-int open_listing(const char* name, std::string& opened_name);
+// `opened_name`, which has room for as many bytes as `name` and its NUL: a
+// name that matches it ignoring case is as long. Returns -1 when there is no
+// such file.
+int open_listing(const char* name, char* opened_name);
 
 // Opens the output for writing, created when missing, then empties it.
 // Refuses (returns -1, nothing created or emptied) when it is the listing

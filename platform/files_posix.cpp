@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -38,23 +39,27 @@ bool is_readable_kind(const char* name)
     return stat(name, &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-// The name under which the listing stands in the current folder, or "" if none.
-std::string find_listing(const char* name)
+// Stores the name under which the listing stands in the current folder in
+// `found`; false if there is none.
+bool find_listing(const char* name, char* found)
 {
-    if (is_readable_kind(name))
-        return name;
-    std::string found;
+    if (is_readable_kind(name)) {
+        std::strcpy(found, name);
+        return true;
+    }
+    bool any = false;
     DIR* dir = opendir(".");
     if (dir == nullptr)
-        return found;
+        return false;
     while (const dirent* entry = readdir(dir)) {
-        if (equal_ignoring_ascii_case(entry->d_name, name)
-            && (found.empty() || std::strcmp(entry->d_name, found.c_str()) < 0)
-            && is_readable_kind(entry->d_name))
-            found = entry->d_name;
+        if (equal_ignoring_ascii_case(entry->d_name, name) && (!any || std::strcmp(entry->d_name, found) < 0)
+            && is_readable_kind(entry->d_name)) {
+            std::strcpy(found, entry->d_name);
+            any = true;
+        }
     }
     closedir(dir);
-    return found;
+    return any;
 }
 
 int open_retrying(const char* name, int flags, mode_t mode = 0)
@@ -81,7 +86,7 @@ bool names_the_listing(const char* name, const char* listing_name)
         return false;
     if (slash == nullptr)
         return true;
-    const std::string folder(name, slash == name ? 1 : static_cast<std::size_t>(slash - name));
+    std::string folder(name, slash == name ? 1 : static_cast<std::size_t>(slash - name));
     struct stat there, here;
     // A folder that cannot be looked at cannot take the output either.
     return stat(folder.c_str(), &there) != 0 || stat(".", &here) != 0 || same_file(there, here);
@@ -109,12 +114,11 @@ long write_file(void* context, const char* bytes, std::size_t length)
 
 } // namespace
 
-int open_listing(const char* name, std::string& opened_name)
+int open_listing(const char* name, char* opened_name)
 {
-    opened_name = find_listing(name);
-    if (opened_name.empty())
+    if (!find_listing(name, opened_name))
         return -1;
-    const int fd = open_retrying(opened_name.c_str(), O_RDONLY);
+    const int fd = open_retrying(opened_name, O_RDONLY);
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
         close(fd);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include <fcntl.h>
 #include <io.h>
@@ -49,9 +50,9 @@ bool known_to_be_other_files(HANDLE a, HANDLE b)
 }
 
 // The file system's own rules find the listing in any letter case.
-int open_listing(const char* name, std::string& opened_name)
+int open_listing(const char* name, char* opened_name)
 {
-    opened_name = name;
+    std::strcpy(opened_name, name);
     const int fd = _wopen(wide_from_wtf8(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     struct _stat64 st;
     if (fd >= 0 && (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFDIR) != 0)) {
