@@ -1,0 +1,249 @@
+// The little of a C runtime that lstpaths.com needs, for the freestanding
+// real-mode build: no libc, libgcc or libstdc++ object is linked, since theirs
+// is protected-mode code. Memory is the heap between the end of the program's
+// data and the stack, inside its one 64 KiB segment.
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+// Set by the entry code; the top of the stack when main was called.
+std::uint32_t dos_stack_top;
+extern char _end[];
+
+void* memcpy(void* to, const void* from, std::size_t n)
+{
+    auto* t = static_cast<unsigned char*>(to);
+    const auto* f = static_cast<const unsigned char*>(from);
+    while (n-- > 0)
+        *t++ = *f++;
+    return to;
+}
+
+void* memmove(void* to, const void* from, std::size_t n)
+{
+    auto* t = static_cast<unsigned char*>(to);
+    const auto* f = static_cast<const unsigned char*>(from);
+    if (t < f) {
+        while (n-- > 0)
+            *t++ = *f++;
+    } else {
+        while (n-- > 0)
+            t[n] = f[n];
+    }
+    return to;
+}
+
+void* memset(void* to, int byte, std::size_t n)
+{
+    auto* t = static_cast<unsigned char*>(to);
+    while (n-- > 0)
+        *t++ = static_cast<unsigned char>(byte);
+    return to;
+}
+
+void* memchr(const void* in, int byte, std::size_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(in);
+    for (; n > 0; --n, ++p)
+        if (*p == static_cast<unsigned char>(byte))
+            return const_cast<unsigned char*>(p);
+    return nullptr;
+}
+
+int memcmp(const void* a, const void* b, std::size_t n)
+{
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    for (; n > 0; --n, ++x, ++y)
+        if (*x != *y)
+            return *x < *y ? -1 : 1;
+    return 0;
+}
+
+std::size_t strlen(const char* s)
+{
+    std::size_t n = 0;
+    while (s[n] != '\0')
+        ++n;
+    return n;
+}
+
+int strcmp(const char* a, const char* b)
+{
+    for (; *a != '\0' && *a == *b; ++a, ++b) {
+    }
+    return static_cast<unsigned char>(*a) - static_cast<unsigned char>(*b);
+}
+
+char* strcpy(char* to, const char* from)
+{
+    char* t = to;
+    while ((*t++ = *from++) != '\0') {
+    }
+    return to;
+}
+
+// GCC's helper for __builtin_ctzll on a 32-bit target.
+int __ctzdi2(unsigned long long bits)
+{
+    int n = 0;
+    auto low = static_cast<std::uint32_t>(bits);
+    if (low == 0) {
+        low = static_cast<std::uint32_t>(bits >> 32);
+        n = 32;
+    }
+    while ((low & 1) == 0) {
+        low >>= 1;
+        ++n;
+    }
+    return n;
+}
+
+} // extern "C"
+
+namespace {
+
+// The heap: blocks one after another from _end up to `top`, each led by a
+// header word holding its whole size (a multiple of 4) and, in bit 0, whether
+// it is in use. Free blocks next to each other are merged as they are met.
+constexpr std::uint32_t USED = 1;
+constexpr std::uint32_t HEADER = 4;
+constexpr std::uint32_t STACK_ROOM = 6 * 1024;  // kept free for the stack below its top
+
+char* top = nullptr;
+
+char* heap_start()
+{
+    return _end + ((4 - reinterpret_cast<std::uintptr_t>(_end) % 4) % 4);
+}
+
+char* heap_end()
+{
+    return reinterpret_cast<char*>(dos_stack_top - STACK_ROOM);
+}
+
+std::uint32_t& header(char* block)
+{
+    return *reinterpret_cast<std::uint32_t*>(block);
+}
+
+std::uint32_t size_of(char* block)
+{
+    return header(block) & ~USED;
+}
+
+bool is_free(char* block)
+{
+    return (header(block) & USED) == 0;
+}
+
+// Merges the free blocks that follow a free one into it; a free run that
+// reaches the top gives its room back to the unallocated space.
+void merge_following(char* block)
+{
+    for (char* next = block + size_of(block); next < top && is_free(next); next = block + size_of(block))
+        header(block) += size_of(next);
+    if (block + size_of(block) >= top)
+        top = block;
+}
+
+// Whole blocks: payload plus header, rounded up to 4; 0 when too large.
+std::uint32_t block_size(std::size_t bytes)
+{
+    if (bytes > 0xFFFF)
+        return 0;
+    return (static_cast<std::uint32_t>(bytes) + HEADER + 3) & ~std::uint32_t{3};
+}
+
+void split(char* block, std::uint32_t size)
+{
+    const std::uint32_t rest = size_of(block) - size;
+    if (rest >= 16) {
+        header(block) = size | (header(block) & USED);
+        header(block + size) = rest;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+void* malloc(std::size_t bytes)
+{
+    if (top == nullptr)
+        top = heap_start();
+    const std::uint32_t size = block_size(bytes);
+    if (size == 0)
+        return nullptr;
+    for (char* block = heap_start(); block < top; block += size_of(block)) {
+        if (!is_free(block))
+            continue;
+        merge_following(block);
+        if (block >= top)
+            break;
+        if (size_of(block) >= size) {
+            split(block, size);
+            header(block) |= USED;
+            return block + HEADER;
+        }
+    }
+    if (static_cast<std::uint32_t>(heap_end() - top) < size || top > heap_end())
+        return nullptr;
+    char* block = top;
+    header(block) = size | USED;
+    top += size;
+    return block + HEADER;
+}
+
+void free(void* payload)
+{
+    if (payload == nullptr)
+        return;
+    char* block = static_cast<char*>(payload) - HEADER;
+    header(block) &= ~USED;
+    merge_following(block);
+}
+
+void* realloc(void* payload, std::size_t bytes)
+{
+    if (payload == nullptr)
+        return malloc(bytes);
+    const std::uint32_t size = block_size(bytes);
+    if (size == 0)
+        return nullptr;
+    char* block = static_cast<char*>(payload) - HEADER;
+    // Grown in place where the free blocks after it, or the unallocated
+    // space, leave room: a growing line needs no second copy of itself.
+    for (char* next = block + size_of(block); next < top && is_free(next); next = block + size_of(block))
+        header(block) += size_of(next);
+    if (block + size_of(block) >= top && size > size_of(block)
+        && heap_end() >= block && static_cast<std::uint32_t>(heap_end() - block) >= size) {
+        header(block) = size | USED;
+        top = block + size;
+    }
+    if (size_of(block) >= size) {
+        split(block, size);
+        if (block + size < top && is_free(block + size))
+            merge_following(block + size);
+        return payload;
+    }
+    void* moved = malloc(bytes);
+    if (moved == nullptr)
+        return nullptr;
+    memcpy(moved, payload, size_of(block) - HEADER);
+    free(payload);
+    return moved;
+}
+
+} // extern "C"
+
+// The standard library's reports of misuse, which lstpaths never triggers;
+// should one come, the run ends as a failure rather than running on.
+namespace std {
+[[noreturn]] void __throw_out_of_range_fmt(const char*, ...)
+{
+    asm volatile("int $0x21" : : "a"(0x4C01));
+    __builtin_unreachable();
+}
+} // namespace std
