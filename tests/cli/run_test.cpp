@@ -1,5 +1,6 @@
 // The built lstpaths end to end: exit status, console bytes, files left behind.
 #include "cli/scratch.hpp"
+#include "support/conversion_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,19 @@ TEST(run, converts_into_the_output_replacing_what_it_held)
         EXPECT_EQ(r.output, "");
         EXPECT_EQ(dir.read("out.lst"), PATH_LIST);
         EXPECT_EQ(dir.names(), (names{"korvex.vdx", "out.lst"}));
+    }
+}
+
+// The shared table of cases, through the built program.
+TEST(run, every_conversion_case_end_to_end)
+{
+    for (const conversion_case& c : read_conversion_cases(LSTPATHS_CONVERSIONS_DIR)) {
+        scratch_dir dir;
+        dir.write("korvex.vdx", c.listing);
+        run_result r = run_lstpaths(dir.path, {"out.lst"});
+        EXPECT_EQ(r.status, 0) << c.what;
+        EXPECT_EQ(r.output, "") << c.what;
+        EXPECT_EQ(dir.read("out.lst"), c.path_list) << c.what;
     }
 }
 

@@ -1,48 +1,20 @@
 // Listing bytes in, path-list bytes out, read through buffers of many sizes.
 #include "listing/convert_listing.hpp"
+#include "support/conversion_cases.hpp"
 #include "support/memory_streams.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
-struct conversion_case {
-    const char* what;
-    std::string listing;
-    std::string path_list;
-};
-
-using namespace std::string_literals;
-
-const conversion_case CASES[] = {
-    {"worked example",
-     "C:\\UPLOAD\r\nFIRST.ZIP\r\nSECOND.ARC\r\n\r\nD:\\TOOLS\\\r\nX.EXE\r\nC:\\DOC\\NOTE.TXT\r\n",
-     "C:\\UPLOAD\\FIRST.ZIP\r\nC:\\UPLOAD\\SECOND.ARC\r\nD:\\TOOLS\\X.EXE\r\n"},
-    {"empty listing", "", ""},
-    {"Ctrl-Z as first byte", "\x1a" "C:\\A\r\nX.EXE\r\n", ""},
-    {"text after Ctrl-Z is ignored", "C:\\A\r\nX.EXE\r\n\x1a" "C:\\B\r\nY.EXE\r\n", "C:\\A\\X.EXE\r\n"},
-    {"Ctrl-Z inside a line ends it there", "C:\\A\nNAME\x1aMORE\nOTHER\n", "C:\\A\\NAME\r\n"},
-    {"last line without line end", "C:\\A\nLAST.TXT", "C:\\A\\LAST.TXT\r\n"},
-    {"last line with line end written once", "C:\\A\nLAST.TXT\n", "C:\\A\\LAST.TXT\r\n"},
-    {"LF and CR LF alike", "C:\\A\nB.C\r\nD.E\n", "C:\\A\\B.C\r\nC:\\A\\D.E\r\n"},
-    {"CR anywhere is dropped", "C:\r\\A\r\r\nNA\rME\r\n\rX\r\n", "C:\\A\\NAME\r\n"},
-    {"short lines ignored, prefix kept", "C:\\A\n\nX\n\\\n\r\nB.C\n", "C:\\A\\B.C\r\n"},
-    {"two characters is a name", "C:\\A\nA:\n", "C:\\A\\A:\r\n"},
-    {"no second backslash", "D:\\TOOLS\\\nX.EXE\n", "D:\\TOOLS\\X.EXE\r\n"},
-    {"full path is a directory line", "C:\\DOC\\NOTE.TXT\nYY\n", "C:\\DOC\\NOTE.TXT\\YY\r\n"},
-    {"directory line replaces the last", "C:\\A\nD:\\B\nF.TXT\nE:\\EMPTY\n", "D:\\B\\F.TXT\r\n"},
-    {"blanks and case kept", "C:\\My Dir \nfile name.Txt\n  \n",
-     "C:\\My Dir \\file name.Txt\r\nC:\\My Dir \\  \r\n"},
-    {"duplicates kept", "C:\\A\nF.TXT\nF.TXT\nD:\\B\nF.TXT\n",
-     "C:\\A\\F.TXT\r\nC:\\A\\F.TXT\r\nD:\\B\\F.TXT\r\n"},
-    {"name before any directory line is bare", "EARLY.TXT\nC:\\A\nLATE.TXT\n",
-     "EARLY.TXT\r\nC:\\A\\LATE.TXT\r\n"},
-    {"8-bit and NUL bytes as they stand", "C:\\\x82T\xc9\nNA\0ME\n"s, "C:\\\x82T\xc9\\NA\0ME\r\n"s},
-    {"long lines taken whole", "C:\\" + std::string(200, 'D') + "\n" + std::string(300, 'N') + "\n",
-     "C:\\" + std::string(200, 'D') + "\\" + std::string(300, 'N') + "\r\n"},
-};
+// The cases of tests/conversions, which every host's end-to-end runs share.
+std::vector<conversion_case> conversion_cases()
+{
+    return read_conversion_cases(LSTPATHS_CONVERSIONS_DIR);
+}
 
 // Small sizes put every read boundary inside CR LF pairs, lines and Ctrl-Z.
 const std::size_t BUFFER_SIZES[] = {1, 2, 3, 7, 64, 4096, DOS_TEXT_READ_SIZE};
@@ -69,8 +41,10 @@ struct scans {
 
 TEST(convert_listing, table_of_listings)
 {
+    const std::vector<conversion_case> cases = conversion_cases();
+    ASSERT_GE(cases.size(), 19u);
     for (const named_window_scan& scan : scans{})
-        for (const conversion_case& c : CASES)
+        for (const conversion_case& c : cases)
             EXPECT_EQ(convert(c.listing, DOS_TEXT_READ_SIZE, scan.scan), c.path_list)
                 << c.what << ", " << scan.name << " scan";
 }
@@ -83,7 +57,7 @@ TEST(convert_listing, table_of_listings)
 TEST(convert_listing, same_path_list_for_every_buffer_size_and_offset)
 {
     const std::string LEAD_PATTERN = "\r\n\n\r\r\n";
-    for (const conversion_case& c : CASES) {
+    for (const conversion_case& c : conversion_cases()) {
         for (std::size_t shift = 0; shift <= 64; ++shift) {
             std::string lead;
             while (lead.size() < shift)

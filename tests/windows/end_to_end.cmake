@@ -1,7 +1,8 @@
 # One end-to-end case of lstpaths.exe, run under an emulator (wine) in a
 # scratch folder: exit status, the exact bytes on standard output, and which
 # files exist afterwards with what bytes.
-#   cmake -DCASE=name -DLSTPATHS=lstpaths.exe -DEMULATOR=wine -DSCRATCH=dir -P end_to_end.cmake
+#   cmake -DCASE=name -DLSTPATHS=lstpaths.exe -DEMULATOR=wine -DSCRATCH=dir
+#         -DCONVERSIONS=tests/conversions -P end_to_end.cmake
 cmake_minimum_required(VERSION 3.20)
 
 string(ASCII 13 CR)
@@ -71,7 +72,23 @@ function(expect_names)
 endfunction()
 
 fresh_scratch()
-if(CASE STREQUAL "conversion")
+if(CASE STREQUAL "conversion_table")
+  # The shared table of cases (tests/conversions), each in a fresh folder.
+  file(GLOB listings "${CONVERSIONS}/*.vdx")
+  foreach(listing ${listings})
+    get_filename_component(name "${listing}" NAME_WE)
+    fresh_scratch()
+    file(COPY_FILE "${listing}" "${SCRATCH}/korvex.vdx")
+    run_lstpaths(out.lst)
+    expect_status(0)
+    expect_stdout("")
+    file(READ "${SCRATCH}/out.lst" actual_hex HEX)
+    file(READ "${CONVERSIONS}/${name}.lst" expected_hex HEX)
+    if(NOT actual_hex STREQUAL expected_hex)
+      fail("${name}: out.lst holds ${actual_hex}, expected ${expected_hex}")
+    endif()
+  endforeach()
+elseif(CASE STREQUAL "conversion")
   # CR LF and LF, a stray CR, blank and one-character lines, a two-character
   # name, and text after a Ctrl-Z; the old, longer output is replaced.
   put(korvex.vdx "C:\\UPLOAD${CRLF}FIRST.ZIP${CRLF}SE${CR}COND.ARC\n${CRLF}X${CRLF}\\\n\nD:\\TOOLS\\${CRLF}A:${CRLF}LAST.TXT${CTRL_Z}C:\\AFTER${CRLF}MORE.TXT${CRLF}")
