@@ -102,8 +102,8 @@ inline void note_line_bytes(line_flags& flags, const text_window& window, std::u
 struct window_cursor {
     const text_window* at;
     const text_window* end;
-    std::size_t offset;    // of *at's first byte in the read
-    std::uint64_t unseen;  // bits of *at past the last LF handed out
+    std::size_t offset;           // of *at's first byte in the read
+    std::uint64_t after_last_lf;  // the bits of *at past the last LF handed out
 };
 
 inline window_cursor walk_windows(const dos_text_reader& reader)
@@ -118,16 +118,16 @@ inline window_cursor walk_windows(const dos_text_reader& reader)
 inline bool next_lf(window_cursor& cursor, line_flags& flags, std::size_t& lf_at)
 {
     constexpr std::uint64_t ALL = ~std::uint64_t{0};
-    for (; cursor.at != cursor.end; ++cursor.at, cursor.offset += WINDOW_BYTES, cursor.unseen = ALL) {
+    for (; cursor.at != cursor.end; ++cursor.at, cursor.offset += WINDOW_BYTES, cursor.after_last_lf = ALL) {
         const text_window& window = *cursor.at;
-        const std::uint64_t lfs = window.lf & cursor.unseen;
+        const std::uint64_t lfs = window.lf & cursor.after_last_lf;
         if (lfs == 0) {
-            note_line_bytes(flags, window, cursor.unseen);
+            note_line_bytes(flags, window, cursor.after_last_lf);
             continue;
         }
         const unsigned bit = lowest_set_bit(lfs);
-        note_line_bytes(flags, window, cursor.unseen & ((std::uint64_t{1} << bit) - 1));
-        cursor.unseen = (ALL << bit) << 1;
+        note_line_bytes(flags, window, cursor.after_last_lf & ((std::uint64_t{1} << bit) - 1));
+        cursor.after_last_lf = (ALL << bit) << 1;
         lf_at = cursor.offset + bit;
         return true;
     }
