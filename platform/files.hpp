@@ -26,7 +26,11 @@ int open_output(const char* name, const char* listing_name, int listing_fd);
 bool close_file(int fd);
 
 // The reads and writes of an open file, in binary: CR LF is the DOS text
-// code's to write, and no runtime may add or take away a byte.
+// code's to write, and no runtime may add or take away a byte. os_read and
+// os_write are the host's calls, with byte_source's and byte_sink's results;
+// file_source and file_sink hand them to the reader and writer.
+long os_read(int fd, char* into, std::size_t capacity);
+long os_write(int fd, const char* bytes, std::size_t length);
 byte_source file_source(int fd);
 byte_sink file_sink(int fd);
 

@@ -11,28 +11,6 @@ namespace {
 // The largest count one read or write takes.
 constexpr std::uint16_t MOST_AT_ONCE = 0x8000;
 
-int fd_of(void* context)
-{
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(context));
-}
-
-long read_file(void* context, char* into, std::size_t capacity)
-{
-    const auto count = static_cast<std::uint16_t>(capacity < MOST_AT_ONCE ? capacity : MOST_AT_ONCE);
-    const dos_registers r = dos_call({0x3F00, static_cast<std::uint16_t>(fd_of(context)), count,
-                                      offset_of(into), 0, 0, false});
-    return r.carry ? -1 : static_cast<long>(r.ax);
-}
-
-// A full disk gives a short count, then 0, which the writer takes as failure.
-long write_file(void* context, const char* bytes, std::size_t length)
-{
-    const auto count = static_cast<std::uint16_t>(length < MOST_AT_ONCE ? length : MOST_AT_ONCE);
-    const dos_registers r = dos_call({0x4000, static_cast<std::uint16_t>(fd_of(context)), count,
-                                      offset_of(bytes), 0, 0, false});
-    return r.carry ? -1 : static_cast<long>(r.ax);
-}
-
 // DOS's canonical name of a file (int 21h, AH=60h): full, upper case, with
 // the drive letter. False if DOS rejects the name.
 bool canonical_name(const char* name, char (&canonical)[128])
@@ -67,15 +45,23 @@ bool close_file(int fd)
     return !dos_call({0x3E00, static_cast<std::uint16_t>(fd), 0, 0, 0, 0, false}).carry;
 }
 
-byte_source file_source(int fd)
+long os_read(int fd, char* into, std::size_t capacity)
 {
-    return {read_file, reinterpret_cast<void*>(static_cast<std::intptr_t>(fd))};
+    const auto count = static_cast<std::uint16_t>(capacity < MOST_AT_ONCE ? capacity : MOST_AT_ONCE);
+    const dos_registers r =
+        dos_call({0x3F00, static_cast<std::uint16_t>(fd), count, offset_of(into), 0, 0, false});
+    return r.carry ? -1 : static_cast<long>(r.ax);
 }
 
-byte_sink file_sink(int fd)
+// A full disk gives a short count, then 0, which the writer takes as failure.
+long os_write(int fd, const char* bytes, std::size_t length)
 {
-    return {write_file, reinterpret_cast<void*>(static_cast<std::intptr_t>(fd))};
+    const auto count = static_cast<std::uint16_t>(length < MOST_AT_ONCE ? length : MOST_AT_ONCE);
+    const dos_registers r =
+        dos_call({0x4000, static_cast<std::uint16_t>(fd), count, offset_of(bytes), 0, 0, false});
+    return r.carry ? -1 : static_cast<long>(r.ax);
 }
+
 
 // One segment holds code, buffers, lines and stack: reads and writes of 2 KiB,
 // and lines up to 16 KiB less the slack behind them, far past DOS's own

@@ -4,7 +4,6 @@
 #include "platform/dos_text_writer.hpp"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -92,9 +91,10 @@ bool names_the_listing(const char* name, const char* listing_name)
     return stat(folder.c_str(), &there) != 0 || stat(".", &here) != 0 || same_file(there, here);
 }
 
-long read_file(void* context, char* into, std::size_t capacity)
+} // namespace
+
+long os_read(int fd, char* into, std::size_t capacity)
 {
-    const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(context));
     for (;;) {
         const ssize_t n = ::read(fd, into, capacity);
         if (n >= 0 || errno != EINTR)
@@ -102,17 +102,14 @@ long read_file(void* context, char* into, std::size_t capacity)
     }
 }
 
-long write_file(void* context, const char* bytes, std::size_t length)
+long os_write(int fd, const char* bytes, std::size_t length)
 {
-    const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(context));
     for (;;) {
         const ssize_t n = ::write(fd, bytes, length);
         if (n >= 0 || errno != EINTR)
             return static_cast<long>(n);
     }
 }
-
-} // namespace
 
 int open_listing(const char* name, char* opened_name)
 {
@@ -155,15 +152,6 @@ bool close_file(int fd)
     return close(fd) == 0 || errno == EINTR;
 }
 
-byte_source file_source(int fd)
-{
-    return {read_file, reinterpret_cast<void*>(static_cast<std::intptr_t>(fd))};
-}
-
-byte_sink file_sink(int fd)
-{
-    return {write_file, reinterpret_cast<void*>(static_cast<std::intptr_t>(fd))};
-}
 
 stream_sizes host_stream_sizes()
 {

@@ -17,21 +17,6 @@
 
 namespace {
 
-int fd_of(void* context)
-{
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(context));
-}
-
-long read_file(void* context, char* into, std::size_t capacity)
-{
-    return _read(fd_of(context), into, static_cast<unsigned>(std::min<std::size_t>(capacity, INT_MAX)));
-}
-
-long write_file(void* context, const char* bytes, std::size_t length)
-{
-    return _write(fd_of(context), bytes, static_cast<unsigned>(std::min<std::size_t>(length, INT_MAX)));
-}
-
 HANDLE handle_of(int fd)
 {
     return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
@@ -94,15 +79,16 @@ bool close_file(int fd)
     return _close(fd) == 0;
 }
 
-byte_source file_source(int fd)
+long os_read(int fd, char* into, std::size_t capacity)
 {
-    return {read_file, reinterpret_cast<void*>(static_cast<std::intptr_t>(fd))};
+    return _read(fd, into, static_cast<unsigned>(std::min<std::size_t>(capacity, INT_MAX)));
 }
 
-byte_sink file_sink(int fd)
+long os_write(int fd, const char* bytes, std::size_t length)
 {
-    return {write_file, reinterpret_cast<void*>(static_cast<std::intptr_t>(fd))};
+    return _write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(length, INT_MAX)));
 }
+
 
 stream_sizes host_stream_sizes()
 {
