@@ -80,8 +80,10 @@ run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& 
         if (!reader_gone)
             close(out[0]);
         close(out[1]);
-        // SIGPIPE as a shell leaves it, whatever the test runner did.
+        // SIGPIPE and SIGXFSZ as a shell leaves them, whatever the test
+        // runner did.
         signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
         // A terminal type is set so that only the missing terminal keeps the
         // clearing codes out of the pipe.
         setenv("TERM", "xterm", 1);

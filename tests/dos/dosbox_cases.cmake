@@ -165,10 +165,8 @@ endif()
 
 # ---- checking one case -----------------------------------------------------
 
-set(failed FALSE)
 function(fail message)
   message(SEND_ERROR "${CASE}: ${message}")
-  set(failed TRUE PARENT_SCOPE)
 endfunction()
 
 # The host path of a DOS file, whatever case DOSBox gave its name; "" if none.
@@ -185,10 +183,18 @@ function(find_dos_file dir name out)
   endforeach()
 endfunction()
 
-function(expect_bytes dir name expected)
+# As find_dos_file, and a failure of the case when there is no such file.
+function(expect_dos_file dir name out)
   find_dos_file(${dir} ${name} path)
   if(path STREQUAL "")
     fail("${dir}\\${name} is missing")
+  endif()
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+function(expect_bytes dir name expected)
+  expect_dos_file(${dir} ${name} path)
+  if(path STREQUAL "")
     return()
   endif()
   file(READ "${path}" actual_hex HEX)
@@ -200,9 +206,8 @@ function(expect_bytes dir name expected)
 endfunction()
 
 function(expect_same_file dir name expected_path)
-  find_dos_file(${dir} ${name} path)
+  expect_dos_file(${dir} ${name} path)
   if(path STREQUAL "")
-    fail("${dir}\\${name} is missing")
     return()
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${path}" "${expected_path}"
@@ -296,7 +301,6 @@ if(CASE STREQUAL "conversion_table")
   endif()
   foreach(dir ${dirs})
     file(READ "${C}/${dir}/CASE" name)
-    file(READ "${CONVERSIONS}/${name}.lst" expected)
     expect_run(${dir} 1 0 "")
     expect_same_file(${dir} OUT.LST "${CONVERSIONS}/${name}.lst")
   endforeach()
