@@ -1,12 +1,16 @@
 // lstpaths OUTFILE: converts the listing korvex.vdx in the current folder into
 // a path list written to OUTFILE. Status 0 after a conversion, 1 otherwise.
+//
+// cli/ is the run itself (this file) and, in host/, what each host gives it:
+// files, console, arguments and process set-up. It may include listing/;
+// listing/ never includes cli/.
 #include "listing/convert_listing.hpp"
-#include "platform/arguments.hpp"
-#include "platform/console.hpp"
-#include "platform/dos_text_reader.hpp"
-#include "platform/dos_text_writer.hpp"
-#include "platform/files.hpp"
-#include "platform/process.hpp"
+#include "cli/host/arguments.hpp"
+#include "cli/host/console.hpp"
+#include "listing/dos_text/reader.hpp"
+#include "listing/dos_text/writer.hpp"
+#include "cli/host/files.hpp"
+#include "cli/host/process.hpp"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 # Cross build of lstpaths.com, a real-mode DOS program, with the host's g++:
 # -m16 makes i386 code that runs in real mode (so a 386 or later is needed),
-# freestanding, against the small runtime in platform/dos_runtime. No libc,
+# freestanding, against the small runtime in cli/host/dos/runtime. No libc,
 # libgcc or libstdc++ object is linked: theirs is protected-mode code.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)

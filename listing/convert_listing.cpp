@@ -1,6 +1,6 @@
 #include "listing/convert_listing.hpp"
 
-#include "platform/line_buffer.hpp"
+#include "listing/dos_text/line_buffer.hpp"
 
 #include <string_view>
 

@@ -1,8 +1,13 @@
 // Turns a listing of names grouped under directory lines into a flat path list.
+//
+// listing/ is the conversion, the same on every host: the line kinds and
+// dir_prefix here, DOS text (reading lines, writing the path list) in dos_text/.
+// It sees bytes through byte_source and byte_sink only and includes nothing
+// from cli/.
 #pragma once
 
-#include "platform/dos_text_reader.hpp"
-#include "platform/dos_text_writer.hpp"
+#include "listing/dos_text/reader.hpp"
+#include "listing/dos_text/writer.hpp"
 
 // Reads the listing to its end (or to the first failure) and writes one
 // path-list line for each name line. It stops early once a write has failed,

@@ -2,7 +2,7 @@
 // unit tests, the fuzz target and the in-memory benchmark.
 #pragma once
 
-#include "platform/byte_stream.hpp"
+#include "listing/dos_text/byte_stream.hpp"
 
 #include <cstring>
 #include <string>

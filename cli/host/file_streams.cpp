@@ -1,0 +1,37 @@
+#include "cli/host/files.hpp"
+
+#include <cstdint>
+
+namespace {
+
+int fd_of(void* context)
+{
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(context));
+}
+
+void* context_of(int fd)
+{
+    return reinterpret_cast<void*>(static_cast<std::intptr_t>(fd));
+}
+
+long read_file(void* context, char* into, std::size_t capacity)
+{
+    return os_read(fd_of(context), into, capacity);
+}
+
+long write_file(void* context, const char* bytes, std::size_t length)
+{
+    return os_write(fd_of(context), bytes, length);
+}
+
+} // namespace
+
+byte_source file_source(int fd)
+{
+    return {read_file, context_of(fd)};
+}
+
+byte_sink file_sink(int fd)
+{
+    return {write_file, context_of(fd)};
+}

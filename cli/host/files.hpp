@@ -1,0 +1,42 @@
+// The files of a run: finding and opening the listing, opening the output,
+// and the reads and writes of open files.
+#pragma once
+
+#include "listing/dos_text/byte_stream.hpp"
+
+#include <cstddef>
+
+// Opens the listing for reading: `name` itself when it is there and not a
+// folder, otherwise, as DOS would find it, the entry of the current folder that
+// is not a folder and whose name equals it ignoring ASCII letter case (the first
+// in byte order when there are several). Stores the name opened in
+// `opened_name`, which has room for as many bytes as `name` and its NUL: a
+// name that matches it ignoring case is as long. Returns -1 when there is no
+// such file.
+int open_listing(const char* name, char* opened_name);
+
+// Opens the output for writing, created when missing, then empties it.
+// Refuses (returns -1, nothing created or emptied) when it is the listing
+// itself under any name or link, or a name in the listing's folder that DOS
+// would take for `listing_name`: emptying or creating it would destroy the
+// listing or stand in for it in later runs.
+int open_output(const char* name, const char* listing_name, int listing_fd);
+
+// Closes a file; false if the close reported an error (data may be lost).
+bool close_file(int fd);
+
+// The reads and writes of an open file, in binary: CR LF is the DOS text
+// code's to write, and no runtime may add or take away a byte. os_read and
+// os_write are the host's calls, with byte_source's and byte_sink's results;
+// file_source and file_sink hand them to the reader and writer.
+long os_read(int fd, char* into, std::size_t capacity);
+long os_write(int fd, const char* bytes, std::size_t length);
+byte_source file_source(int fd);
+byte_sink file_sink(int fd);
+
+// The sizes this host's memory allows a run: one read, one write, the
+// longest line taken whole.
+struct stream_sizes {
+    std::size_t read, write, line_limit;
+};
+stream_sizes host_stream_sizes();

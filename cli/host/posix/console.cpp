@@ -1,0 +1,27 @@
+#include "cli/host/console.hpp"
+
+#include "listing/dos_text/writer.hpp"
+#include "cli/host/files.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+void clear_console()
+{
+    const char* term = std::getenv("TERM");
+    if (!isatty(STDOUT_FILENO) || term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0)
+        return;
+    dos_text_writer console = open_dos_text_writer(file_sink(STDOUT_FILENO), 64);
+    write_bytes(console, "\x1b[H\x1b[2J");
+    flush(console);
+}
+
+void write_console(std::string_view text, std::string_view name)
+{
+    dos_text_writer console = open_dos_text_writer(file_sink(STDOUT_FILENO), 512);
+    write_text(console, text);
+    write_text(console, name);
+    flush(console);
+}

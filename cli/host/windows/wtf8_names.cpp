@@ -1,0 +1,100 @@
+#include "cli/host/windows/wtf8_names.hpp"
+
+#include <windows.h>
+
+std::string wtf8_from_wide(const std::wstring& wide)
+{
+    std::string out;
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        unsigned long c = static_cast<unsigned short>(wide[i]);
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size()) {
+            const unsigned long low = static_cast<unsigned short>(wide[i + 1]);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::wstring wide_from_wtf8(const std::string& wtf8)
+{
+    std::wstring out;
+    for (std::size_t i = 0; i < wtf8.size();) {
+        const auto lead = static_cast<unsigned char>(wtf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned long c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        std::size_t n = 1;
+        for (; n < length && i + n < wtf8.size(); ++n)
+            c = (c << 6) | (static_cast<unsigned char>(wtf8[i + n]) & 0x3F);
+        i += n;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<wchar_t>(0xD800 + (c >> 10));
+            out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<wchar_t>(c);
+        }
+    }
+    return out;
+}
+
+std::string console_bytes_from_wtf8(const std::string& wtf8)
+{
+    const std::wstring wide = wide_from_wtf8(wtf8);
+    if (wide.empty())
+        return {};
+    UINT code_page = GetConsoleOutputCP();
+    if (code_page == 0)
+        code_page = GetACP();
+    const int size = WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), out.data(),
+                            size, nullptr, nullptr);
+    return out;
+}
+
+std::wstring extended_length_form(const std::wstring& full_path)
+{
+    if (full_path.compare(0, 4, L"\\\\?\\") == 0 || full_path.compare(0, 4, L"\\\\.\\") == 0)
+        return full_path;
+    if (full_path.compare(0, 2, L"\\\\") == 0)
+        return L"\\\\?\\UNC\\" + full_path.substr(2);
+    return L"\\\\?\\" + full_path;
+}
+
+std::wstring name_to_open(const std::wstring& name)
+{
+    // Below the limit, the name is used exactly as typed.
+    if (name.size() < MAX_PATH - 12)
+        return name;
+    // The \\?\ form is taken literally, so the name is made a full path with
+    // its . and .. resolved and its slashes turned into backslashes first.
+    const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return name;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return name;
+    full.resize(length);
+    return extended_length_form(full);
+}

@@ -1,5 +1,0 @@
-#include "platform/process.hpp"
-
-// Windows has no SIGPIPE: a write into a closed pipe already fails with an
-// error the writer keeps.
-void prepare_process() {}
