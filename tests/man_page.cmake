@@ -11,7 +11,8 @@ foreach(text "lstpaths ${VERSION}"
              "Invalid command.  Usage: lstpaths outfile.ext"
              "ERROR.  Cannot open outfile"
              "ERROR.  Cannot read korvex.vdx"
-             "ERROR.  Cannot write outfile")
+             "ERROR.  Cannot write outfile"
+             "MIT license")
   string(FIND "${page}" "${text}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "the rendered page lacks \"${text}\"")
