@@ -22,6 +22,7 @@ constexpr const char* USAGE_MESSAGE = "\nInvalid command.  Usage: lstpaths outfi
 constexpr const char* OPEN_FAILED_MESSAGE = "\nERROR.  Cannot open ";
 constexpr const char* READ_FAILED_MESSAGE = "\nERROR.  Cannot read ";
 constexpr const char* WRITE_FAILED_MESSAGE = "\nERROR.  Cannot write ";
+constexpr const char* NO_MEMORY_MESSAGE = "\nERROR.  Not enough memory";
 
 } // namespace
 
@@ -37,6 +38,16 @@ int main(int argc, char** argv)
 
     clear_console();
 
+    // The buffers come before any file is opened, so that a run without the
+    // memory to convert leaves every file as it was.
+    const stream_sizes sizes = host_stream_sizes();
+    dos_text_reader listing = open_dos_text_reader(byte_source{}, sizes.read, sizes.line_limit);
+    dos_text_writer path_list = open_dos_text_writer(byte_sink{}, sizes.write);
+    if (listing.failed || path_list.failed) {
+        write_console(NO_MEMORY_MESSAGE);
+        return EXIT_FAILURE;
+    }
+
     // The listing is opened first, so a missing listing leaves an existing
     // output as it was. It is not reported: the screen stays empty.
     char listing_name[sizeof LISTING_FILE_NAME];
@@ -50,9 +61,8 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
 
-    const stream_sizes sizes = host_stream_sizes();
-    dos_text_reader listing = open_dos_text_reader(file_source(listing_fd), sizes.read, sizes.line_limit);
-    dos_text_writer path_list = open_dos_text_writer(file_sink(output_fd), sizes.write);
+    listing.source = file_source(listing_fd);
+    path_list.sink = file_sink(output_fd);
     convert_listing(listing, path_list);
 
     // What was converted before a failed read stays in the output, so the

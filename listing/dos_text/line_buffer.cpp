@@ -4,34 +4,41 @@
 #include <cstring>
 
 line_buffer::line_buffer(line_buffer&& other) noexcept
-    : bytes(other.bytes), size(other.size), capacity(other.capacity)
+    : bytes(other.bytes), size(other.size), capacity(other.capacity), borrowed(other.borrowed)
 {
     other.bytes = nullptr;
     other.size = other.capacity = 0;
+    other.borrowed = false;
 }
 
 line_buffer& line_buffer::operator=(line_buffer&& other) noexcept
 {
     if (this != &other) {
-        std::free(bytes);
+        if (!borrowed)
+            std::free(bytes);
         bytes = other.bytes;
         size = other.size;
         capacity = other.capacity;
+        borrowed = other.borrowed;
         other.bytes = nullptr;
         other.size = other.capacity = 0;
+        other.borrowed = false;
     }
     return *this;
 }
 
 line_buffer::~line_buffer()
 {
-    std::free(bytes);
+    if (!borrowed)
+        std::free(bytes);
 }
 
 bool reserve(line_buffer& buffer, std::size_t capacity)
 {
     if (capacity <= buffer.capacity)
         return true;
+    if (buffer.borrowed)
+        return false;
     // Doubling keeps a line that grows a read at a time to few copies.
     std::size_t grown = buffer.capacity < 64 ? 64 : buffer.capacity;
     while (grown < capacity)

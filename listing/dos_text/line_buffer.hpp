@@ -9,8 +9,12 @@ struct line_buffer {
     char* bytes = nullptr;
     std::size_t size = 0;
     std::size_t capacity = 0;
+    // Storage the caller owns (a message's buffer, which must need no heap):
+    // never freed, never grown.
+    bool borrowed = false;
 
     line_buffer() = default;
+    line_buffer(char* storage, std::size_t capacity) : bytes(storage), capacity(capacity), borrowed(true) {}
     line_buffer(const line_buffer&) = delete;
     line_buffer& operator=(const line_buffer&) = delete;
     line_buffer(line_buffer&& other) noexcept;
@@ -19,7 +23,8 @@ struct line_buffer {
 };
 
 // Makes room for at least `capacity` bytes, keeping what is held; false when
-// memory has run out (the buffer is then as it was).
+// memory has run out or the storage is borrowed and too small (the buffer is
+// then as it was).
 bool reserve(line_buffer& buffer, std::size_t capacity);
 
 // Appends bytes[0 .. length); false when memory has run out.

@@ -29,6 +29,15 @@ dos_text_writer open_dos_text_writer(byte_sink sink, std::size_t write_size)
     return writer;
 }
 
+dos_text_writer open_dos_text_writer(byte_sink sink, char* storage, std::size_t size)
+{
+    dos_text_writer writer;
+    writer.sink = sink;
+    writer.buffer = line_buffer(storage, size);
+    writer.failed = size == 0;
+    return writer;
+}
+
 void write_bytes_past_buffer(dos_text_writer& writer, std::string_view bytes)
 {
     line_buffer& buffer = writer.buffer;

@@ -25,6 +25,11 @@ constexpr std::size_t DOS_TEXT_WRITE_SIZE = std::size_t{1} << 18;
 // cannot be had, it starts out failed.
 dos_text_writer open_dos_text_writer(byte_sink sink, std::size_t write_size = DOS_TEXT_WRITE_SIZE);
 
+// A writer over storage[0 .. size) that the caller owns and keeps for the
+// writer's life: it needs no memory of its own, so a message can still go
+// out when none is left.
+dos_text_writer open_dos_text_writer(byte_sink sink, char* storage, std::size_t size);
+
 // Fills the buffer, hands it over and writes what does not fit.
 void write_bytes_past_buffer(dos_text_writer& writer, std::string_view bytes);
 

@@ -55,7 +55,10 @@ const char* lstpaths_under_test()
     return other != nullptr && *other != '\0' ? other : LSTPATHS_EXE;
 }
 
-run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& args, bool reader_gone)
+namespace {
+
+run_result run(const std::vector<std::string>& settings, const std::string& dir,
+               const std::vector<std::string>& args, bool reader_gone)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -87,6 +90,8 @@ run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& 
         // A terminal type is set so that only the missing terminal keeps the
         // clearing codes out of the pipe.
         setenv("TERM", "xterm", 1);
+        for (const std::string& setting : settings)
+            putenv(const_cast<char*>(setting.c_str()));
         if (chdir(dir.c_str()) == 0)
             execv(lstpaths_under_test(), argv.data());
         _exit(127);
@@ -107,4 +112,17 @@ run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& 
         result.errors.append(chunk, static_cast<std::size_t>(n));
     close(errors);
     return result;
+}
+
+} // namespace
+
+run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& args, bool reader_gone)
+{
+    return run({}, dir, args, reader_gone);
+}
+
+run_result run_lstpaths_with(const std::vector<std::string>& settings, const std::string& dir,
+                             const std::vector<std::string>& args)
+{
+    return run(settings, dir, args, false);
 }

@@ -31,6 +31,10 @@ struct run_result {
 run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& args,
                         bool reader_gone = false);
 
+// The same with NAME=value settings added to its environment.
+run_result run_lstpaths_with(const std::vector<std::string>& settings, const std::string& dir,
+                             const std::vector<std::string>& args);
+
 // The lstpaths under test: $LSTPATHS_UNDER_TEST when set (to try the tests
 // on another build), else the one built with them.
 const char* lstpaths_under_test();

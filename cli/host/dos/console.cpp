@@ -44,7 +44,9 @@ void clear_console()
 
 void write_console(std::string_view text, std::string_view name)
 {
-    dos_text_writer console = open_dos_text_writer(file_sink(STANDARD_OUTPUT), 128);
+    // On the stack: a message must go out even when the heap is used up.
+    char storage[128];
+    dos_text_writer console = open_dos_text_writer(file_sink(STANDARD_OUTPUT), storage, sizeof storage);
     write_text(console, text);
     write_text(console, name);
     flush(console);
