@@ -10,6 +10,7 @@ endif()
 foreach(text "lstpaths ${VERSION}"
              "Invalid command.  Usage: lstpaths outfile.ext"
              "ERROR.  Cannot open outfile"
+             "ERROR.  Not enough memory"
              "ERROR.  Cannot read korvex.vdx"
              "ERROR.  Cannot write outfile"
              "MIT license")

@@ -143,6 +143,31 @@ TEST(run, output_named_like_the_listing_in_another_case_is_refused)
     EXPECT_EQ(dir.read("sub/korvex.vdx"), PATH_LIST);
 }
 
+// A dangling symlink makes its target when it is opened: the rule holds for
+// the name it resolves to, through a chain of links and across folders.
+TEST(run, output_that_resolves_to_a_name_like_the_listing_is_refused)
+{
+    scratch_dir dir;
+    dir.write("KORVEX.VDX", LISTING);
+    ASSERT_EQ(mkdir(dir.at("sub").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("korvex.vdx", dir.at("link").c_str()), 0);
+    ASSERT_EQ(symlink("link", dir.at("chain").c_str()), 0);
+    ASSERT_EQ(symlink("../Korvex.vdx", dir.at("sub/up").c_str()), 0);
+    ASSERT_EQ(symlink(dir.at("korvex.Vdx").c_str(), dir.at("absolute").c_str()), 0);
+    for (const char* output : {"link", "chain", "sub/up", "absolute"}) {
+        run_result r = run_lstpaths(dir.path, {output});
+        EXPECT_EQ(r.status, 1) << output;
+        EXPECT_EQ(r.output, open_failure(output));
+    }
+    EXPECT_EQ(dir.names(), (names{"KORVEX.VDX", "absolute", "chain", "link", "sub"}));
+
+    // A dangling link to any other name makes that file, as before.
+    ASSERT_EQ(symlink("sub/made.lst", dir.at("other").c_str()), 0);
+    run_result r = run_lstpaths(dir.path, {"other"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("sub/made.lst"), PATH_LIST);
+}
+
 TEST(run, output_name_is_used_as_typed)
 {
     scratch_dir dir;

@@ -4,8 +4,8 @@
 #include "listing/dos_text/writer.hpp"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
-#include <string>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -85,10 +85,46 @@ bool names_the_listing(const char* name, const char* listing_name)
         return false;
     if (slash == nullptr)
         return true;
-    std::string folder(name, slash == name ? 1 : static_cast<std::size_t>(slash - name));
+    // On the stack, as memory may have run out; a folder name longer than
+    // the system takes could not hold the output either.
+    char folder[PATH_MAX];
+    const std::size_t length = slash == name ? 1 : static_cast<std::size_t>(slash - name);
+    if (length >= sizeof folder)
+        return true;
+    std::memcpy(folder, name, length);
+    folder[length] = '\0';
     struct stat there, here;
     // A folder that cannot be looked at cannot take the output either.
-    return stat(folder.c_str(), &there) != 0 || stat(".", &here) != 0 || same_file(there, here);
+    return stat(folder, &there) != 0 || stat(".", &here) != 0 || same_file(there, here);
+}
+
+// The name that opening `name` reaches: `name` itself, or where it is a
+// symlink, the end of its chain of links, which a dangling link makes when it
+// is opened for creating. False when the chain cannot be followed (a loop,
+// a name too long): opening it would fail as well.
+bool resolve_links(const char* name, char (&resolved)[PATH_MAX])
+{
+    if (std::strlen(name) >= sizeof resolved)
+        return false;
+    std::strcpy(resolved, name);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(resolved, &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        char target[PATH_MAX];
+        const ssize_t n = readlink(resolved, target, sizeof target - 1);
+        if (n <= 0)
+            return false;
+        target[n] = '\0';
+        // A relative target is taken from the link's own folder.
+        const char* slash = std::strrchr(resolved, '/');
+        const std::size_t folder = target[0] == '/' || slash == nullptr
+                                       ? 0 : static_cast<std::size_t>(slash - resolved) + 1;
+        if (folder + static_cast<std::size_t>(n) >= sizeof resolved)
+            return false;
+        std::memcpy(resolved + folder, target, static_cast<std::size_t>(n) + 1);
+    }
+    return false;
 }
 
 } // namespace
@@ -126,7 +162,9 @@ int open_listing(const char* name, char* opened_name)
 
 int open_output(const char* name, const char* listing_name, int listing_fd)
 {
-    if (names_the_listing(name, listing_name))
+    char resolved[PATH_MAX];
+    if (names_the_listing(name, listing_name) || !resolve_links(name, resolved)
+        || names_the_listing(resolved, listing_name))
         return -1;
     // Opened without O_TRUNC: only once it is known not to be the listing is
     // it emptied.

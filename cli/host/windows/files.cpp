@@ -6,9 +6,11 @@
 #include "cli/host/windows/wtf8_names.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include <fcntl.h>
 #include <io.h>
@@ -20,6 +22,18 @@ namespace {
 HANDLE handle_of(int fd)
 {
     return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+// Opens a WTF-8 name by exactly its UTF-16 form. The wide name needs memory;
+// without it the open fails like any other, rather than ending the run.
+int open_wide(const char* name, int flags)
+{
+    try {
+        return _wopen(name_to_open(wide_from_wtf8(name)).c_str(), flags, _S_IREAD | _S_IWRITE);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return -1;
+    }
 }
 
 } // namespace
@@ -38,7 +52,7 @@ bool known_to_be_other_files(HANDLE a, HANDLE b)
 int open_listing(const char* name, char* opened_name)
 {
     std::strcpy(opened_name, name);
-    const int fd = _wopen(wide_from_wtf8(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    const int fd = open_wide(name, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     struct _stat64 st;
     if (fd >= 0 && (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFDIR) != 0)) {
         _close(fd);
@@ -51,18 +65,22 @@ int open_listing(const char* name, char* opened_name)
 // which the identity check below then refuses.
 int open_output(const char* name, const char*, int listing_fd)
 {
-    // Opened without _O_TRUNC: only once it is known not to be the listing
-    // is it emptied.
-    const int fd = _wopen(name_to_open(wide_from_wtf8(name)).c_str(),
-                          _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-    if (fd < 0)
-        return -1;
+    // An existing file is opened without being created or emptied, so that a
+    // refusal leaves it as it was.
+    int fd = open_wide(name, _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            return -1;
+        // A file made now cannot be the listing, which is open already; made
+        // only if it is still not there, so nothing is ever refused after it
+        // was created.
+        return open_wide(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT);
+    }
     // A device or pipe (NUL, CON) is not the listing and has nothing to
     // empty. A disk file is emptied only once it is known to be another file
     // than the listing.
     bool ok = true;
     if (GetFileType(handle_of(fd)) == FILE_TYPE_DISK) {
-        // A file just made is empty already.
         LARGE_INTEGER size;
         ok = known_to_be_other_files(handle_of(fd), handle_of(listing_fd))
              && GetFileSizeEx(handle_of(fd), &size) != 0 && (size.QuadPart == 0 || _chsize_s(fd, 0) == 0);

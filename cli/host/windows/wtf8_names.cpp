@@ -33,42 +33,33 @@ std::string wtf8_from_wide(const std::wstring& wide)
     return out;
 }
 
+std::size_t next_wide_units(const char*& at, const char* end, wchar_t* out)
+{
+    const auto lead = static_cast<unsigned char>(*at);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    unsigned long c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    std::size_t n = 1;
+    for (; n < length && at + n < end; ++n)
+        c = (c << 6) | (static_cast<unsigned char>(at[n]) & 0x3F);
+    at += n;
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        out[0] = static_cast<wchar_t>(0xD800 + (c >> 10));
+        out[1] = static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
+        return 2;
+    }
+    out[0] = static_cast<wchar_t>(c);
+    return 1;
+}
+
 std::wstring wide_from_wtf8(const std::string& wtf8)
 {
     std::wstring out;
-    for (std::size_t i = 0; i < wtf8.size();) {
-        const auto lead = static_cast<unsigned char>(wtf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        unsigned long c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        std::size_t n = 1;
-        for (; n < length && i + n < wtf8.size(); ++n)
-            c = (c << 6) | (static_cast<unsigned char>(wtf8[i + n]) & 0x3F);
-        i += n;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<wchar_t>(0xD800 + (c >> 10));
-            out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<wchar_t>(c);
-        }
+    const char* const end = wtf8.data() + wtf8.size();
+    for (const char* at = wtf8.data(); at < end;) {
+        wchar_t units[2];
+        out.append(units, next_wide_units(at, end, units));
     }
-    return out;
-}
-
-std::string console_bytes_from_wtf8(const std::string& wtf8)
-{
-    const std::wstring wide = wide_from_wtf8(wtf8);
-    if (wide.empty())
-        return {};
-    UINT code_page = GetConsoleOutputCP();
-    if (code_page == 0)
-        code_page = GetACP();
-    const int size = WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), out.data(),
-                            size, nullptr, nullptr);
     return out;
 }
 
@@ -81,13 +72,19 @@ std::wstring extended_length_form(const std::wstring& full_path)
     return L"\\\\?\\" + full_path;
 }
 
-std::wstring name_to_open(const std::wstring& name)
+std::wstring name_to_open_for(const std::wstring& name, const std::wstring& full_path)
 {
     // Below the limit, the name is used exactly as typed.
-    if (name.size() < MAX_PATH - 12)
+    if (full_path.empty() || full_path.size() < MAX_PATH - 12)
         return name;
+    return extended_length_form(full_path);
+}
+
+std::wstring name_to_open(const std::wstring& name)
+{
     // The \\?\ form is taken literally, so the name is made a full path with
-    // its . and .. resolved and its slashes turned into backslashes first.
+    // its . and .. resolved and its slashes turned into backslashes first; the
+    // length of that full path is what meets the limit.
     const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
     if (size == 0)
         return name;
@@ -96,5 +93,5 @@ std::wstring name_to_open(const std::wstring& name)
     if (length == 0 || length >= size)
         return name;
     full.resize(length);
-    return extended_length_form(full);
+    return name_to_open_for(name, full);
 }

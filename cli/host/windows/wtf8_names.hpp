@@ -9,13 +9,18 @@
 std::string wtf8_from_wide(const std::wstring& wide);
 std::wstring wide_from_wtf8(const std::string& wtf8);
 
-// The name in the code page of the console, for bytes written to a file or
-// pipe; what the code page cannot show becomes a stand-in character.
-std::string console_bytes_from_wtf8(const std::string& wtf8);
+// Decodes the character at `at` (advanced past it) into out[0 .. 2): how many
+// UTF-16 units it took. For a message written in pieces, without the heap.
+std::size_t next_wide_units(const char*& at, const char* end, wchar_t* out);
 
-// The name a file is opened by: as given while it is short; past the classic
-// 260-character limit, the full path in the \\?\ form that lifts the limit.
+// The name a file is opened by: as given while its full path is short; past
+// the classic 260-character limit, the full path in the \\?\ form that
+// lifts the limit.
 std::wstring name_to_open(const std::wstring& name);
+
+// The decision of name_to_open, given the full path the name stands for
+// (empty when it could not be had).
+std::wstring name_to_open_for(const std::wstring& name, const std::wstring& full_path);
 
 // The \\?\ form of a full path (C:\... or \\server\share\...).
 std::wstring extended_length_form(const std::wstring& full_path);

@@ -1,11 +1,15 @@
 // Windows unit tests without GoogleTest (none is packaged for mingw-w64): the
 // names the run opens, and the identity check before the output is emptied.
 // Prints each failure; exits with 1 if there was one.
+#include "cli/host/files.hpp"
+#include "cli/host/process.hpp"
 #include "cli/host/windows/file_identity.hpp"
 #include "cli/host/windows/wtf8_names.hpp"
 
 #include <cstdio>
 #include <string>
+
+#include <io.h>
 
 namespace {
 
@@ -56,6 +60,64 @@ void long_names_are_opened_in_the_extended_form()
            "ending in the name typed");
 }
 
+// What decides is the length of the full path, not of the name typed: a short
+// name in a deep folder passes the limit too.
+void the_full_path_decides_the_extended_form()
+{
+    const std::wstring deep = L"C:\\" + std::wstring(300, L'd') + L"\\";
+    expect(name_to_open_for(L"a.lst", deep + L"a.lst") == L"\\\\?\\" + deep + L"a.lst",
+           "a short name in a deep folder gets the \\\\?\\ form");
+    expect(name_to_open_for(L"a.lst", L"C:\\work\\a.lst") == L"a.lst", "a short full path keeps the name typed");
+    expect(name_to_open_for(L"a.lst", L"") == L"a.lst", "no full path: the name typed");
+
+    // The same through the current folder itself, where wine lets it be deep.
+    wchar_t before[4096];
+    GetCurrentDirectoryW(4096, before);
+    std::wstring folder = L"\\\\?\\" + std::wstring(before);
+    bool made = true;
+    for (int i = 0; i < 3 && made; ++i) {
+        folder += L"\\" + std::wstring(100, wchar_t(L'a' + i));
+        made = CreateDirectoryW(folder.c_str(), nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS;
+    }
+    if (made && SetCurrentDirectoryW(folder.c_str()) != 0) {
+        expect(name_to_open(L"short.lst").compare(0, 4, L"\\\\?\\") == 0,
+               "a short name in a deep current folder gets the \\\\?\\ form");
+        SetCurrentDirectoryW(before);
+    }
+}
+
+// A refused output leaves nothing behind: here the listing cannot be told
+// apart from anything (its handle is not valid).
+void a_refused_output_creates_nothing()
+{
+    const wchar_t* name = L"refused-output.tmp";
+    DeleteFileW(name);
+    const int fd = open_output("refused-output.tmp", "korvex.vdx", -1);
+    if (fd >= 0)
+        _close(fd);
+    expect(fd >= 0 || GetFileAttributesW(name) == INVALID_FILE_ATTRIBUTES, "refused, and no file made");
+    DeleteFileW(name);
+
+    HANDLE held = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(held, "kept", 4, &written, nullptr);
+    CloseHandle(held);
+    expect(open_output("refused-output.tmp", "korvex.vdx", -1) < 0, "an existing file is refused");
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    expect(GetFileAttributesExW(name, GetFileExInfoStandard, &data) != 0 && data.nFileSizeLow == 4,
+           "and is not emptied");
+    DeleteFileW(name);
+}
+
+// A drive with no disk must fail the open or write, not wait on a dialog box.
+void critical_errors_fail_without_a_dialog()
+{
+    prepare_process();
+    const UINT mode = SetErrorMode(0);
+    SetErrorMode(mode);
+    expect((mode & SEM_FAILCRITICALERRORS) != 0, "critical errors fail at once");
+}
+
 void files_that_cannot_be_told_apart_are_not_other_files()
 {
     const wchar_t* name = L"identity-check.tmp";
@@ -78,6 +140,9 @@ int main()
 {
     names_survive_the_trip_through_wtf8();
     long_names_are_opened_in_the_extended_form();
+    the_full_path_decides_the_extended_form();
+    a_refused_output_creates_nothing();
+    critical_errors_fail_without_a_dialog();
     files_that_cannot_be_told_apart_are_not_other_files();
     if (failures == 0)
         std::printf("all passed\n");
