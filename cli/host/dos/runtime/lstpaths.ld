@@ -7,6 +7,9 @@ ENTRY(_start)
 SECTIONS
 {
     dos_psp = 0;
+    /* Kept free below the stack's top for the stack: the entry code refuses
+       to run in less, and the heap ends below it. */
+    dos_stack_room = 6 * 1024;
     . = 0x100;
     .text : { *(.text.start) *(.text .text.*) }
     .rodata : { *(.rodata .rodata.*) }

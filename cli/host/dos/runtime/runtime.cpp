@@ -7,9 +7,11 @@
 
 extern "C" {
 
-// Set by the entry code; the top of the stack when main was called.
+// Set by the entry code; the top of the stack when main was called, at most
+// the end of the memory DOS gave the program.
 std::uint32_t dos_stack_top;
 extern char _end[];
+extern char dos_stack_room[];  // a linker-script constant: its address is its value
 
 void* memcpy(void* to, const void* from, std::size_t n)
 {
@@ -109,7 +111,6 @@ namespace {
 // it is in use. Free blocks next to each other are merged as they are met.
 constexpr std::uint32_t USED = 1;
 constexpr std::uint32_t HEADER = 4;
-constexpr std::uint32_t STACK_ROOM = 6 * 1024;  // kept free for the stack below its top
 
 char* top = nullptr;
 
@@ -120,7 +121,7 @@ char* heap_start()
 
 char* heap_end()
 {
-    return reinterpret_cast<char*>(dos_stack_top - STACK_ROOM);
+    return reinterpret_cast<char*>(dos_stack_top - reinterpret_cast<std::uintptr_t>(dos_stack_room));
 }
 
 std::uint32_t& header(char* block)

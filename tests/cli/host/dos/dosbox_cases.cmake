@@ -1,9 +1,17 @@
-# The DOS cases of lstpaths.com, run under DOSBox: every case has a folder on
-# drive C:, one RUN.BAT runs them all in one DOSBox start, recording each exit
-# status and redirecting standard output to a file; then each case's files are
-# checked from outside.
-#   cmake -DMODE=run   -DWORK=dir -DLSTPATHS=lstpaths.com -DSCRDUMP=scrdump.com
-#         -DDOSBOX=dosbox -DMKFS_FAT=mkfs.fat -DPERL=perl -DSOURCE=source_dir -P dosbox_cases.cmake
+# The DOS cases of lstpaths.com, run in an emulated PC: every case has a
+# folder on drive C:, one RUN.BAT runs them all in one start of the emulator,
+# recording each exit status and redirecting standard output to a file; then
+# each case's files are checked from outside.
+#
+# Two emulators, which load and start a program differently (DOSBox sets SP
+# to FFFEh whatever the memory given; DOSBox-X sets it inside the block):
+#   EMULATOR=dosbox     every case, with Debian's DOSBox (a 386 or later)
+#   EMULATOR=dosbox-x   DOSBox-X under node, as the processor CPU (8086, 286:
+#                       the processor refusal; 386: the cases that tell hosts
+#                       apart: conversions, messages, memory)
+#   cmake -DMODE=run   -DWORK=dir -DLSTPATHS=lstpaths.com -DSCRDUMP=scrdump.com -DEXECIN=execin.com
+#         -DMAP=lstpaths.map -DEMULATOR=dosbox|dosbox-x [-DCPU=386] -DDOSBOX=dosbox -DNODE=node
+#         -DMKFS_FAT=mkfs.fat -DPERL=perl -DSOURCE=source_dir -P dosbox_cases.cmake
 #   cmake -DMODE=check -DWORK=dir -DCASE=name -DSOURCE=source_dir -P dosbox_cases.cmake
 cmake_minimum_required(VERSION 3.21)
 
@@ -14,6 +22,8 @@ set(CONVERSIONS "${SOURCE}/tests/conversions")
 set(LISTING "C:\\UPLOAD${CRLF}FIRST.ZIP${CRLF}SECOND.ARC${CRLF}${CRLF}D:\\TOOLS\\${CRLF}X.EXE${CRLF}")
 set(PATH_LIST "C:\\UPLOAD\\FIRST.ZIP${CRLF}C:\\UPLOAD\\SECOND.ARC${CRLF}D:\\TOOLS\\X.EXE${CRLF}")
 set(USAGE "${CRLF}Invalid command.  Usage: lstpaths outfile.ext${CRLF}")
+set(NO_MEMORY "${CRLF}ERROR.  Not enough memory")
+set(NEEDS_386 "${CRLF}ERROR.  Needs an 80386 or later")
 # The longest line lstpaths.com takes whole.
 set(LINE_LIMIT 16368)
 
@@ -49,95 +59,176 @@ function(put dir name bytes)
   file(WRITE "${C}/${dir}/${name}" "${bytes}")
 endfunction()
 
+# The memory cases' blocks, in paragraphs, from the program's end (the _end
+# of its linker map) and the 6 KiB its entry keeps for the stack: one too
+# small to start, one that starts but cannot have its buffers, one that
+# converts (and fails a long line as a read). A block also holds the copy of
+# the environment DOS makes, some 10 to 30 paragraphs.
+function(memory_blocks map)
+  file(STRINGS "${map}" end_line REGEX "^ +0x[0-9a-f]+ +_end = \\.")
+  string(REGEX REPLACE "^ +0x0*([0-9a-f]+) .*" "\\1" end_hex "${end_line}")
+  math(EXPR needed "(0x${end_hex} + 6144 + 15) / 16")
+  math(EXPR tiny "${needed} - 40")
+  math(EXPR no_buffers "${needed} + 60")
+  math(EXPR enough "${needed} + 560")
+  set(MEMORY_TINY ${tiny} PARENT_SCOPE)
+  set(MEMORY_NO_BUFFERS ${no_buffers} PARENT_SCOPE)
+  set(MEMORY_ENOUGH ${enough} PARENT_SCOPE)
+endfunction()
+
 if(MODE STREQUAL "run")
   file(REMOVE_RECURSE "${WORK}")
   file(MAKE_DIRECTORY "${C}")
   file(COPY_FILE "${LSTPATHS}" "${C}/LSTPATHS.COM")
-  file(COPY_FILE "${SCRDUMP}" "${C}/SCRDUMP.COM")
   set(run "C:\\LSTPATHS.COM")
 
-  # The shared table of conversion cases, TAB01 onwards.
-  file(GLOB listings "${CONVERSIONS}/*.vdx")
-  list(SORT listings)
-  set(n 0)
-  foreach(listing ${listings})
-    math(EXPR n "${n} + 1")
-    if(n LESS 10)
-      set(dir "TAB0${n}")
-    else()
-      set(dir "TAB${n}")
+  if(EMULATOR STREQUAL "dosbox-x" AND NOT CPU STREQUAL "386")
+    # Before the 386: refused before anything else, with or without an
+    # argument, touching no file.
+    put(CPU KORVEX.VDX "${LISTING}")
+    put(CPU OLD.LST "keep me")
+    dos_run(CPU 1 "${run} NEW.LST")
+    dos_run(CPU 2 "${run}")
+    dos_run(CPU 3 "${run} OLD.LST")
+  else()
+    set(all_cases TRUE)
+    if(EMULATOR STREQUAL "dosbox-x")
+      set(all_cases FALSE)
     endif()
-    file(MAKE_DIRECTORY "${C}/${dir}")
-    file(COPY_FILE "${listing}" "${C}/${dir}/KORVEX.VDX")
-    get_filename_component(name "${listing}" NAME_WE)
-    file(WRITE "${C}/${dir}/CASE" "${name}")
-    dos_run(${dir} 1 "${run} OUT.LST")
-  endforeach()
+    file(COPY_FILE "${EXECIN}" "${C}/EXECIN.COM")
+    # The shared table of conversion cases, TAB01 onwards.
+    file(GLOB listings "${CONVERSIONS}/*.vdx")
+    list(SORT listings)
+    set(n 0)
+    foreach(listing ${listings})
+      math(EXPR n "${n} + 1")
+      if(n LESS 10)
+        set(dir "TAB0${n}")
+      else()
+        set(dir "TAB${n}")
+      endif()
+      file(MAKE_DIRECTORY "${C}/${dir}")
+      file(COPY_FILE "${listing}" "${C}/${dir}/KORVEX.VDX")
+      get_filename_component(name "${listing}" NAME_WE)
+      file(WRITE "${C}/${dir}/CASE" "${name}")
+      dos_run(${dir} 1 "${run} OUT.LST")
+    endforeach()
 
-  # Usage: no argument, two arguments.
-  put(USAGE KORVEX.VDX "${LISTING}")
-  dos_run(USAGE 1 "${run}")
-  dos_run(USAGE 2 "${run} A.LST B.LST")
+    # Usage: no argument, two arguments.
+    put(USAGE KORVEX.VDX "${LISTING}")
+    dos_run(USAGE 1 "${run}")
+    dos_run(USAGE 2 "${run} A.LST B.LST")
 
-  # No listing: an existing output is kept, none is made.
-  put(MISSING OLD.LST "keep me")
-  dos_run(MISSING 1 "${run} OLD.LST")
-  dos_run(MISSING 2 "${run} NEW.LST")
+    # No listing: an existing output is kept, none is made.
+    put(MISSING OLD.LST "keep me")
+    dos_run(MISSING 1 "${run} OLD.LST")
+    dos_run(MISSING 2 "${run} NEW.LST")
 
-  # An output that cannot be opened is named as typed.
-  put(NOOPEN KORVEX.VDX "${LISTING}")
-  dos_run(NOOPEN 1 "${run} NODIR\\Out.Lst")
+    # An output that cannot be opened is named as typed.
+    put(NOOPEN KORVEX.VDX "${LISTING}")
+    dos_run(NOOPEN 1 "${run} NODIR\\Out.Lst")
 
-  # The listing refused as output, under other letter cases and paths.
-  put(REFUSE KORVEX.VDX "${LISTING}")
-  dos_run(REFUSE 1 "${run} korvex.vdx")
-  dos_run(REFUSE 2 "${run} .\\Korvex.Vdx")
-  dos_run(REFUSE 3 "${run} C:\\REFUSE\\KORVEX.VDX")
-  dos_run(REFUSE 4 "${run} ..\\REFUSE\\KORVEX.VDX")
+    # The listing refused as output, under other letter cases and paths.
+    put(REFUSE KORVEX.VDX "${LISTING}")
+    dos_run(REFUSE 1 "${run} korvex.vdx")
+    dos_run(REFUSE 2 "${run} .\\Korvex.Vdx")
+    dos_run(REFUSE 3 "${run} C:\\REFUSE\\KORVEX.VDX")
+    dos_run(REFUSE 4 "${run} ..\\REFUSE\\KORVEX.VDX")
 
-  # The listing found whatever the case of its name.
-  put(ANYCASE Korvex.Vdx "${LISTING}")
-  dos_run(ANYCASE 1 "${run} OUT.LST")
+    # The listing found whatever the case of its name.
+    put(ANYCASE Korvex.Vdx "${LISTING}")
+    dos_run(ANYCASE 1 "${run} OUT.LST")
 
-  # A full floppy: more path list than a 360 KB disk holds.
-  string(REPEAT "ABCDEFGH.ZIP${CRLF}" 4096 names)
-  string(REPEAT "${names}" 9 names)
-  put(FULL KORVEX.VDX "C:\\${CRLF}${names}")
-  dos_run(FULL 1 "${run} A:\\PATHS.LST")
+    if(all_cases)
+    # A full floppy: more path list than a 360 KB disk holds.
+    string(REPEAT "ABCDEFGH.ZIP${CRLF}" 4096 names)
+    string(REPEAT "${names}" 9 names)
+    put(FULL KORVEX.VDX "C:\\${CRLF}${names}")
+    dos_run(FULL 1 "${run} A:\\PATHS.LST")
+    endif()
 
-  # Lines up to the limit whole; one past it fails the read, keeping what
-  # came before.
-  math(EXPR dir_length "${LINE_LIMIT} - 3")
-  string(REPEAT "D" ${dir_length} dir_tail)
-  string(REPEAT "N" ${LINE_LIMIT} name)
-  put(LONG KORVEX.VDX "C:\\${dir_tail}${CRLF}${name}${CRLF}X${CRLF}LAST")
-  put(TOOLONG KORVEX.VDX "C:\\A${CRLF}FIRST.ZIP${CRLF}${name}N${CRLF}LAST.ZIP${CRLF}")
-  dos_run(LONG 1 "${run} OUT.LST")
-  dos_run(TOOLONG 1 "${run} OUT.LST")
+    # Lines up to the limit whole; one past it fails the read, keeping what
+    # came before.
+    math(EXPR dir_length "${LINE_LIMIT} - 3")
+    string(REPEAT "D" ${dir_length} dir_tail)
+    string(REPEAT "N" ${LINE_LIMIT} name)
+    put(LONG KORVEX.VDX "C:\\${dir_tail}${CRLF}${name}${CRLF}X${CRLF}LAST")
+    put(TOOLONG KORVEX.VDX "C:\\A${CRLF}FIRST.ZIP${CRLF}${name}N${CRLF}LAST.ZIP${CRLF}")
+    dos_run(LONG 1 "${run} OUT.LST")
+    dos_run(TOOLONG 1 "${run} OUT.LST")
 
-  # A listing of a few megabytes, as the benchmarks make them.
-  file(MAKE_DIRECTORY "${C}/LARGE")
-  execute_process(COMMAND "${PERL}" "${SOURCE}/tests/cli/host/dos/make_listing.pl" 3
-                  OUTPUT_FILE "${C}/LARGE/KORVEX.VDX" RESULT_VARIABLE status)
-  execute_process(COMMAND "${PERL}" "${SOURCE}/bench/paths.pl" INPUT_FILE "${C}/LARGE/KORVEX.VDX"
-                  OUTPUT_FILE "${WORK}/large-expected.lst")
-  dos_run(LARGE 1 "${run} OUT.LST")
+    if(all_cases)
+    # A listing of a few megabytes, as the benchmarks make them.
+    file(MAKE_DIRECTORY "${C}/LARGE")
+    execute_process(COMMAND "${PERL}" "${SOURCE}/tests/cli/host/dos/make_listing.pl" 3
+                    OUTPUT_FILE "${C}/LARGE/KORVEX.VDX" RESULT_VARIABLE status)
+    execute_process(COMMAND "${PERL}" "${SOURCE}/bench/paths.pl" INPUT_FILE "${C}/LARGE/KORVEX.VDX"
+                    OUTPUT_FILE "${WORK}/large-expected.lst")
+    dos_run(LARGE 1 "${run} OUT.LST")
+    endif()
 
-  # The screen, read back from video memory: cleared with the cursor home
-  # after a conversion; a blank line, then the message after an open failure;
-  # left as it was by a usage message.
-  put(SCREEN KORVEX.VDX "${LISTING}")
-  string(APPEND batch "CD \\SCREEN${CRLF}ECHO MARKER BEFORE THE RUN${CRLF}")
-  dos_run(SCREEN 1 "${run} OUT.LST" REDIRECT NONE)
-  string(APPEND batch "C:\\SCRDUMP.COM SCREEN1.BIN${CRLF}ECHO MARKER BEFORE THE RUN${CRLF}")
-  dos_run(SCREEN 2 "${run} NODIR\\OUT.LST" REDIRECT NONE)
-  string(APPEND batch "C:\\SCRDUMP.COM SCREEN2.BIN${CRLF}ECHO MARKER BEFORE THE RUN${CRLF}")
-  dos_run(SCREEN 3 "${run}" REDIRECT USAGE.TXT)
-  string(APPEND batch "C:\\SCRDUMP.COM SCREEN3.BIN${CRLF}")
+    if(all_cases)
+    file(COPY_FILE "${SCRDUMP}" "${C}/SCRDUMP.COM")
+    # The screen, read back from video memory: cleared with the cursor home
+    # after a conversion; a blank line, then the message after an open failure;
+    # left as it was by a usage message.
+    put(SCREEN KORVEX.VDX "${LISTING}")
+    string(APPEND batch "CD \\SCREEN${CRLF}ECHO MARKER BEFORE THE RUN${CRLF}")
+    dos_run(SCREEN 1 "${run} OUT.LST" REDIRECT NONE)
+    string(APPEND batch "C:\\SCRDUMP.COM SCREEN1.BIN${CRLF}ECHO MARKER BEFORE THE RUN${CRLF}")
+    dos_run(SCREEN 2 "${run} NODIR\\OUT.LST" REDIRECT NONE)
+    string(APPEND batch "C:\\SCRDUMP.COM SCREEN2.BIN${CRLF}ECHO MARKER BEFORE THE RUN${CRLF}")
+    dos_run(SCREEN 3 "${run}" REDIRECT USAGE.TXT)
+    string(APPEND batch "C:\\SCRDUMP.COM SCREEN3.BIN${CRLF}")
+    endif()
 
-  string(APPEND batch "CD \\${CRLF}ECHO done > DONE.TXT${CRLF}EXIT${CRLF}")
+    # Little memory: the program run by EXECIN in a block of N paragraphs
+    # right below a guard block, which must come back whole.
+    memory_blocks("${MAP}")
+    file(WRITE "${C}/MEMSIZES" "${MEMORY_TINY};${MEMORY_NO_BUFFERS};${MEMORY_ENOUGH}")
+    put(MEMTINY KORVEX.VDX "${LISTING}")
+    dos_run(MEMTINY 1 "C:\\EXECIN.COM ${MEMORY_TINY} OUT.LST")
+    put(MEMBUF KORVEX.VDX "${LISTING}")
+    dos_run(MEMBUF 1 "C:\\EXECIN.COM ${MEMORY_NO_BUFFERS} OUT.LST")
+    put(MEMOK KORVEX.VDX "${LISTING}")
+    dos_run(MEMOK 1 "C:\\EXECIN.COM ${MEMORY_ENOUGH} OUT.LST")
+    string(REPEAT "N" 15000 long_name)
+    put(MEMLONG KORVEX.VDX "C:\\A${CRLF}FIRST.ZIP${CRLF}${long_name}${CRLF}LAST.ZIP${CRLF}")
+    dos_run(MEMLONG 1 "C:\\EXECIN.COM ${MEMORY_ENOUGH} OUT.LST")
+  endif()
+
+
+  string(APPEND batch "CD \\${CRLF}ECHO done > DONE.TXT${CRLF}")
+  if(EMULATOR STREQUAL "dosbox-x")
+    file(WRITE "${C}/RUN.BAT" "${batch}")
+    # The WebAssembly emulator now and then dies at start ("null function");
+    # such a start is tried again. A hang (status 2) is a result, not retried.
+    foreach(attempt 1 2 3)
+      string(TIMESTAMP started "%s")
+      execute_process(COMMAND "${NODE}" "${SOURCE}/tests/cli/host/dos/dosbox_x/run_batch.js" ${CPU} "${C}" "${C}" 120
+                      WORKING_DIRECTORY "${SOURCE}/tests/cli/host/dos/dosbox_x" RESULT_VARIABLE status
+                      OUTPUT_FILE "${WORK}/dosbox-x.log" ERROR_FILE "${WORK}/dosbox-x.log")
+      string(TIMESTAMP stopped "%s")
+      if(status EQUAL 0 OR status EQUAL 2)
+        break()
+      endif()
+      message(STATUS "DOSBox-X failed to run (status ${status}), attempt ${attempt}")
+    endforeach()
+    math(EXPR seconds "${stopped} - ${started}")
+    message(STATUS "DOSBox-X as a ${CPU} ran every case in ${seconds} s")
+    if(NOT status EQUAL 0 OR NOT EXISTS "${C}/DONE.TXT")
+      file(READ "${WORK}/dosbox-x.log" log)
+      string(LENGTH "${log}" length)
+      if(length GREATER 2000)
+        math(EXPR from "${length} - 2000")
+        string(SUBSTRING "${log}" ${from} 2000 log)
+      endif()
+      message(FATAL_ERROR "DOSBox-X did not finish RUN.BAT (status ${status}):\n${log}")
+    endif()
+    return()
+  endif()
+  string(APPEND batch "EXIT${CRLF}")
   file(WRITE "${C}/RUN.BAT" "${batch}")
-
   execute_process(COMMAND "${MKFS_FAT}" -C "${WORK}/floppy.img" 360 OUTPUT_QUIET ERROR_QUIET
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
@@ -361,6 +452,24 @@ elseif(CASE STREQUAL "screen")
   if(NOT seen)
     fail("the usage case cleared the screen")
   endif()
+elseif(CASE STREQUAL "processor")
+  foreach(number 1 2 3)
+    expect_run(CPU ${number} 1 "${NEEDS_386}")
+  endforeach()
+  expect_bytes(CPU OLD.LST "keep me")
+  expect_names(CPU KORVEX.VDX OLD.LST OUT1.TXT OUT2.TXT OUT3.TXT ST1.TXT ST2.TXT ST3.TXT)
+elseif(CASE STREQUAL "little_memory")
+  file(READ "${C}/MEMSIZES" sizes)
+  message(STATUS "blocks of ${sizes} paragraphs")
+  set(guarded "status 1, guard intact${CRLF}")
+  expect_run(MEMTINY 1 0 "${NO_MEMORY}${guarded}")
+  expect_names(MEMTINY KORVEX.VDX OUT1.TXT ST1.TXT)
+  expect_run(MEMBUF 1 0 "${NO_MEMORY}${guarded}")
+  expect_names(MEMBUF KORVEX.VDX OUT1.TXT ST1.TXT)
+  expect_run(MEMOK 1 0 "status 0, guard intact${CRLF}")
+  expect_bytes(MEMOK OUT.LST "${PATH_LIST}")
+  expect_run(MEMLONG 1 0 "${CRLF}ERROR.  Cannot read korvex.vdx${guarded}")
+  expect_bytes(MEMLONG OUT.LST "C:\\A\\FIRST.ZIP${CRLF}")
 else()
   fail("no such case")
 endif()
