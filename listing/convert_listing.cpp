@@ -1,5 +1,6 @@
 #include "listing/convert_listing.hpp"
 
+#include "listing/dos_text/for_each_line.hpp"
 #include "listing/dos_text/line_buffer.hpp"
 
 #include <string_view>

@@ -53,9 +53,9 @@ dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size,
     reader.read_size = read_size == 0 ? 1 : read_size < reader.line_limit ? read_size : reader.line_limit;
     // The last window of a read may reach past its end, and the last line's
     // slack past that window.
-    const std::size_t windows = whole_windows(reader.read_size) / WINDOW_BYTES;
+    const std::size_t windows = scan != nullptr ? whole_windows(reader.read_size) / WINDOW_BYTES : 0;
     if (!reserve(reader.read, whole_windows(reader.read_size) + WINDOW_BYTES)
-        || !reserve(reader.windows, windows * sizeof(text_window))) {
+        || (windows > 0 && !reserve(reader.windows, windows * sizeof(text_window)))) {
         reader.failed = true;
         reader.at_end = true;
     }
@@ -85,6 +85,8 @@ bool fill_dos_text(dos_text_reader& reader)
     // Zeros match nothing the scan looks for, so the last window needs no mask.
     const std::size_t scanned = whole_windows(reader.end);
     std::memset(reader.read.bytes + reader.end, 0, scanned - reader.end + DOS_TEXT_LINE_SLACK);
+    if (reader.scan == nullptr)
+        return true;
     auto* windows = reinterpret_cast<text_window*>(reader.windows.bytes);
     reader.scan(reader.read.bytes, scanned / WINDOW_BYTES, windows);
     keep_only_stray_crs(windows, scanned / WINDOW_BYTES);

@@ -1,6 +1,7 @@
 #include "cli/host/files.hpp"
 
 #include "cli/host/dos/dos_calls.hpp"
+#include "cli/host/dos/runtime/heap.hpp"
 #include "listing/dos_text/reader.hpp"
 
 #include <cstdint>
@@ -63,11 +64,17 @@ long os_write(int fd, const char* bytes, std::size_t length)
 }
 
 
-// One segment holds code, buffers, lines and stack: reads and writes of 2 KiB,
-// and lines up to 16 KiB less the slack behind them, far past DOS's own
-// 64-character paths. Two lines of the limit, the directory in force and the
-// one being read, fit beside the buffers.
+// One segment holds code, buffers, lines and stack: lines up to 16 KiB less
+// the slack behind them, far past DOS's own 64-character paths, reads of
+// 2 KiB and writes of 2 or 8 KiB. The path list is the larger file, and each
+// DOS call costs far more than the bytes it moves, so writes are 8 KiB
+// wherever that still leaves room for two lines of the limit (the directory
+// in force and the one being read) beside the buffers.
 stream_sizes host_stream_sizes()
 {
-    return {2048, 2048, 16384 - DOS_TEXT_LINE_SLACK};
+    constexpr std::size_t READ = 2048, SMALL_WRITE = 2048, LARGE_WRITE = 8192;
+    constexpr std::size_t LINE_LIMIT = 16384 - DOS_TEXT_LINE_SLACK;
+    constexpr std::size_t BLOCK = 4;  // the heap's header of each allocation
+    constexpr std::size_t NEEDED = READ + 64 + BLOCK + LARGE_WRITE + BLOCK + 2 * (LINE_LIMIT + DOS_TEXT_LINE_SLACK + BLOCK);
+    return {READ, dos_heap_room() >= NEEDED ? LARGE_WRITE : SMALL_WRITE, LINE_LIMIT};
 }

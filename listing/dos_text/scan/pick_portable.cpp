@@ -8,8 +8,9 @@ window_scan best_window_scan()
 
 std::size_t runnable_window_scans(named_window_scan* into, std::size_t room)
 {
-    if (room == 0)
-        return 0;
-    into[0] = {"portable", scan_windows_portable};
-    return 1;
+    const named_window_scan all[] = {{"portable", scan_windows_portable}, {"search", nullptr}};
+    std::size_t n = 0;
+    for (; n < 2 && n < room; ++n)
+        into[n] = all[n];
+    return n;
 }

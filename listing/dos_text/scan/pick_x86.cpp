@@ -23,10 +23,12 @@ std::size_t runnable_window_scans(named_window_scan* into, std::size_t room)
         {"portable", scan_windows_portable},
         {"sse2", scan_windows_sse2},
         {"avx2", scan_windows_avx2},
+        {"search", nullptr},
     };
-    const std::size_t runnable = has_avx2() ? 3 : 2;
+    const std::size_t runnable = 4;
     std::size_t n = 0;
-    for (; n < runnable && n < room; ++n)
-        into[n] = all[n];
+    for (std::size_t i = 0; i < runnable && n < room; ++i)
+        if (all[i].scan != scan_windows_avx2 || has_avx2())
+            into[n++] = all[i];
     return n;
 }

@@ -21,16 +21,20 @@ struct text_window {
 // All count * WINDOW_BYTES bytes must be readable.
 using window_scan = void (*)(const char* bytes, std::size_t count, text_window* windows);
 
+// A way of finding lines: a window scan, or none (nullptr), for lines
+// searched for one by one.
 struct named_window_scan {
     const char* name;
     window_scan scan;
 };
 
-// The fastest scan this processor runs.
+// What finds lines fastest on this processor; nullptr where searching for
+// each line end beats indexing windows (16-bit processors).
 window_scan best_window_scan();
 
-// Every scan this processor runs, the portable one first, so that tests can
-// run each of them; returns how many were stored (at most `room`).
+// Every way of finding lines this processor runs, the portable scan first
+// and the search last, so that tests can run each of them; returns how many
+// were stored (at most `room`).
 std::size_t runnable_window_scans(named_window_scan* into, std::size_t room);
 
 // A byte at a time: every target has it, and the others must agree with it.

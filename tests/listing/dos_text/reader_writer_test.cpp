@@ -1,4 +1,5 @@
 // The DOS text reader and writer at their edges: failures, limits, buffer sizes.
+#include "listing/dos_text/for_each_line.hpp"
 #include "listing/dos_text/reader.hpp"
 #include "listing/dos_text/writer.hpp"
 #include "cli/host/files.hpp"
@@ -119,6 +120,8 @@ TEST(window_scan, every_scan_agrees_with_the_portable_one)
     const std::size_t count = runnable_window_scans(scans, 8);
     ASSERT_GE(count, 1u);
     for (std::size_t s = 0; s < count; ++s) {
+        if (scans[s].scan == nullptr)
+            continue;  // the search: no windows
         scans[s].scan(bytes.data(), 8, got.data());
         for (std::size_t w = 0; w < 8; ++w) {
             EXPECT_EQ(got[w].lf, expected[w].lf) << scans[s].name << " window " << w;

@@ -13,44 +13,57 @@ std::uint32_t dos_stack_top;
 extern char _end[];
 extern char dos_stack_room[];  // a linker-script constant: its address is its value
 
+// The string instructions do these a byte (or four) per step, where a loop
+// of compiled code takes several instructions a byte. Every pointer lies in
+// the one segment, so the 16-bit SI, DI and CX the instructions use are the
+// whole of the 32-bit values.
 void* memcpy(void* to, const void* from, std::size_t n)
 {
-    auto* t = static_cast<unsigned char*>(to);
-    const auto* f = static_cast<const unsigned char*>(from);
-    while (n-- > 0)
-        *t++ = *f++;
+    void* t = to;
+    std::size_t words = n / 4, rest = n % 4;
+    asm volatile("rep movsl\n\t"
+                 "movw %%dx, %%cx\n\t"
+                 "rep movsb"
+                 : "+D"(t), "+S"(from), "+c"(words)
+                 : "d"(rest)
+                 : "memory");
     return to;
 }
 
 void* memmove(void* to, const void* from, std::size_t n)
 {
-    auto* t = static_cast<unsigned char*>(to);
-    const auto* f = static_cast<const unsigned char*>(from);
-    if (t < f) {
-        while (n-- > 0)
-            *t++ = *f++;
-    } else {
-        while (n-- > 0)
-            t[n] = f[n];
-    }
+    if (to <= from || static_cast<const char*>(from) + n <= static_cast<char*>(to))
+        return memcpy(to, from, n);
+    // Overlapping, the target above: backwards, a byte at a time.
+    void* t = static_cast<char*>(to) + n - 1;
+    const void* f = static_cast<const char*>(from) + n - 1;
+    asm volatile("std\n\t"
+                 "rep movsb\n\t"
+                 "cld"
+                 : "+D"(t), "+S"(f), "+c"(n)
+                 :
+                 : "memory");
     return to;
 }
 
 void* memset(void* to, int byte, std::size_t n)
 {
-    auto* t = static_cast<unsigned char*>(to);
-    while (n-- > 0)
-        *t++ = static_cast<unsigned char>(byte);
+    void* t = to;
+    asm volatile("rep stosb" : "+D"(t), "+c"(n) : "a"(byte) : "memory");
     return to;
 }
 
 void* memchr(const void* in, int byte, std::size_t n)
 {
-    const auto* p = static_cast<const unsigned char*>(in);
-    for (; n > 0; --n, ++p)
-        if (*p == static_cast<unsigned char>(byte))
-            return const_cast<unsigned char*>(p);
-    return nullptr;
+    if (n == 0)
+        return nullptr;
+    const void* p = in;
+    bool found;
+    asm volatile("repne scasb"
+                 : "+D"(p), "+c"(n), "=@ccz"(found)
+                 : "a"(byte)
+                 : "memory");
+    return found ? const_cast<char*>(static_cast<const char*>(p) - 1) : nullptr;
 }
 
 int memcmp(const void* a, const void* b, std::size_t n)
@@ -169,6 +182,11 @@ void split(char* block, std::uint32_t size)
 } // namespace
 
 extern "C" {
+
+std::size_t dos_heap_room()
+{
+    return heap_end() > heap_start() ? static_cast<std::size_t>(heap_end() - heap_start()) : 0;
+}
 
 void* malloc(std::size_t bytes)
 {
