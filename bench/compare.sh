@@ -5,8 +5,11 @@
 #   existing output  the output file exists, as large as the path list
 # lstpaths against cat writing the same bytes, mawk and perl doing the same
 # conversion; checks that all path lists are identical; prints medians, the
-# pair-by-pair ratios against their targets, peak memory, threads, and the
-# time on a listing ten times smaller, for scaling.
+# pair-by-pair ratios against their targets, peak memory, threads, the time
+# on a listing ten times smaller, for scaling, the user time a line, the
+# system time of a run into /dev/null against cat's reading of the listing,
+# and (with valgrind) the instructions a line, which the clock's noise does
+# not touch.
 #   bench/compare.sh [SIZE_MB] [ROUNDS]      (after: cmake --workflow --preset bench)
 set -euo pipefail
 size=${1:-200}
@@ -17,8 +20,8 @@ data=${BENCH_DIR:-$bin/data}
 lstpaths=${LSTPATHS:-$bin/lstpaths}  # LSTPATHS=other/build/lstpaths compares another build
 [ -x "$lstpaths" ] && [ -x "$bin/bench/make_listing" ] \
   || { echo "build first: cmake --workflow --preset bench" >&2; exit 1; }
-for tool in mawk /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "needs $tool (Debian: mawk, time)" >&2; exit 1; }
+for tool in mawk python3 /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (Debian: mawk, python3, time)" >&2; exit 1; }
 done
 have_perl=$(command -v perl >/dev/null && echo yes || echo no)
 
@@ -34,13 +37,22 @@ cd "$data/big"
 rm -f ./*.lst ./*.times ../small/*.times ../small/*.lst
 "$lstpaths" copy-source.lst
 
-# time_run NAME COMMAND...: wall seconds and peak KiB appended to NAME.times.
+# time_run NAME COMMAND...: wall seconds, peak KiB, user and system seconds
+# appended to NAME.times: the times from the kernel's account of the child
+# processes (getrusage, to the microsecond; /usr/bin/time gives hundredths),
+# the peak from /usr/bin/time (a forked python's own pages would count in
+# getrusage's).
 time_run() {
   local name=$1; shift
-  local start=$EPOCHREALTIME
-  /usr/bin/time -f %M -o "$name.mem" "$@"
-  local stop=$EPOCHREALTIME
-  echo "$(awk -v a="$start" -v b="$stop" 'BEGIN { print b - a }') $(cat "$name.mem")" >>"$name.times"
+  python3 - "$name.mem" "$@" >>"$name.times" <<'PY'
+import resource, subprocess, sys, time
+start = time.perf_counter()
+subprocess.run(["/usr/bin/time", "-f", "%M", "-o", sys.argv[1]] + sys.argv[2:], check=True)
+wall = time.perf_counter() - start
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+peak = open(sys.argv[1]).read().split()[-1]
+print(f"{wall:.6f} {peak} {usage.ru_utime:.6f} {usage.ru_stime:.6f}")
+PY
 }
 # Files written over stay from round to round; new ones are removed first,
 # outside the timing.
@@ -58,6 +70,8 @@ for ((i = 0; i < rounds; i++)); do
   time_run mawk sh -c "LC_ALL=C mawk -f '$top/bench/paths.awk' korvex.vdx >mawk.lst"
   [ "$have_perl" = yes ] && time_run perl sh -c "perl '$top/bench/paths.pl' <korvex.vdx >perl.lst"
   (cd ../small && time_run lstpaths-new "$lstpaths" lstpaths-new.lst)
+  time_run lstpaths-null "$lstpaths" /dev/null
+  time_run cat-null sh -c 'cat korvex.vdx >/dev/null'
 done
 for out in lstpaths-old.lst mawk.lst cat-new.lst; do cmp lstpaths-new.lst "$out"; done
 [ "$have_perl" = yes ] && cmp lstpaths-new.lst perl.lst
@@ -71,7 +85,7 @@ wait "$pid"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 column_of() { awk -v c="$2" '{ print $c }' "$1"; }
-ratio_median() { paste -d' ' "$1" "$2" | awk '{ print $1 / $3 }' | median; }
+ratio_median() { paste -d' ' <(column_of "$1" 1) <(column_of "$2" 1) | awk '{ print $1 / $2 }' | median; }
 peak() { column_of "$1" 2 | sort -n | tail -1; }
 
 echo
@@ -96,3 +110,30 @@ printf '  peak RSS of lstpaths              %6s KiB (target <= 8192; small listi
   "$(cat lstpaths-new.times lstpaths-old.times | column_of /dev/stdin 2 | sort -n | tail -1)" \
   "$(peak ../small/lstpaths-new.times)"
 printf '  threads of lstpaths               %6s     (target 1)\n' "$threads"
+lines=$(wc -l <korvex.vdx)
+small_lines=$(wc -l <../small/korvex.vdx)
+printf '  user time a line (new output)     %6.2f ns (target <= 5.5; %s lines)\n' \
+  "$(column_of lstpaths-new.times 3 | median | awk -v n="$lines" '{ print $1 / n * 1e9 }')" "$lines"
+printf '  10x data / 1x data, user time     %6.2f   (target <= 11)\n' \
+  "$(paste -d' ' <(column_of lstpaths-new.times 3) <(column_of ../small/lstpaths-new.times 3) \
+     | awk '{ print $1 / $2 }' | median)"
+printf '  system time into /dev/null / cat korvex.vdx >/dev/null  %6.2f   (target <= 2; %.3f s / %.3f s)\n' \
+  "$(paste -d' ' <(column_of lstpaths-null.times 4) <(column_of cat-null.times 4) \
+     | awk '{ print $1 / $2 }' | median)" \
+  "$(column_of lstpaths-null.times 4 | median)" "$(column_of cat-null.times 4 | median)"
+for tool in lstpaths-new lstpaths-old lstpaths-null; do
+  printf '  %-14s user %.3f s, system %.3f s (medians; spread of wall %.3f to %.3f s)\n' "$tool" \
+    "$(column_of $tool.times 3 | median)" "$(column_of $tool.times 4 | median)" \
+    "$(column_of $tool.times 1 | sort -g | head -1)" "$(column_of $tool.times 1 | sort -g | tail -1)"
+done
+# Instructions, counted by callgrind on the small listing: the same count for
+# the same build and listing, whatever else the machine does.
+if command -v valgrind >/dev/null; then
+  (cd ../small && rm -f callgrind.out && valgrind --tool=callgrind --callgrind-out-file=callgrind.out \
+     "$lstpaths" callgrind.lst 2>callgrind.log)
+  instructions=$(awk '/^summary:/ { print $2 }' ../small/callgrind.out)
+  printf '  instructions a line (callgrind)   %6.1f   (target <= 50; %s instructions, %s lines)\n' \
+    "$(awk -v i="$instructions" -v n="$small_lines" 'BEGIN { print i / n }')" "$instructions" "$small_lines"
+else
+  echo "  instructions a line: valgrind not found"
+fi
