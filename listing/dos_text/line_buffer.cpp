@@ -1,26 +1,38 @@
 #include "listing/dos_text/line_buffer.hpp"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 line_buffer::line_buffer(line_buffer&& other) noexcept
-    : bytes(other.bytes), size(other.size), capacity(other.capacity), borrowed(other.borrowed)
+    : bytes(other.bytes), size(other.size), capacity(other.capacity), borrowed(other.borrowed),
+      aligned_allocation(other.aligned_allocation)
 {
-    other.bytes = nullptr;
+    other.bytes = other.aligned_allocation = nullptr;
     other.size = other.capacity = 0;
     other.borrowed = false;
 }
 
+namespace {
+
+void release(line_buffer& buffer)
+{
+    if (!buffer.borrowed)
+        std::free(buffer.aligned_allocation != nullptr ? buffer.aligned_allocation : buffer.bytes);
+}
+
+} // namespace
+
 line_buffer& line_buffer::operator=(line_buffer&& other) noexcept
 {
     if (this != &other) {
-        if (!borrowed)
-            std::free(bytes);
+        release(*this);
         bytes = other.bytes;
         size = other.size;
         capacity = other.capacity;
         borrowed = other.borrowed;
-        other.bytes = nullptr;
+        aligned_allocation = other.aligned_allocation;
+        other.bytes = other.aligned_allocation = nullptr;
         other.size = other.capacity = 0;
         other.borrowed = false;
     }
@@ -29,15 +41,14 @@ line_buffer& line_buffer::operator=(line_buffer&& other) noexcept
 
 line_buffer::~line_buffer()
 {
-    if (!borrowed)
-        std::free(bytes);
+    release(*this);
 }
 
 bool reserve(line_buffer& buffer, std::size_t capacity)
 {
     if (capacity <= buffer.capacity)
         return true;
-    if (buffer.borrowed)
+    if (buffer.borrowed || buffer.aligned_allocation != nullptr)
         return false;
     // Doubling keeps a line that grows a read at a time to few copies.
     std::size_t grown = buffer.capacity < 64 ? 64 : buffer.capacity;
@@ -53,6 +64,29 @@ bool reserve(line_buffer& buffer, std::size_t capacity)
     buffer.bytes = bytes;
     buffer.capacity = grown;
     return true;
+}
+
+bool reserve_aligned(line_buffer& buffer, std::size_t capacity, std::size_t alignment)
+{
+    if (buffer.bytes != nullptr || capacity > static_cast<std::size_t>(-1) - alignment)
+        return false;
+    // malloc gives no alignment past 16 on every host (not aligned_alloc on
+    // Windows), so the allocation is made larger and its start rounded up.
+    char* allocation = static_cast<char*>(std::malloc(capacity + alignment - 1));
+    if (allocation == nullptr)
+        return false;
+    const auto address = reinterpret_cast<std::uintptr_t>(allocation);
+    buffer.bytes = allocation + ((alignment - address % alignment) % alignment);
+    buffer.aligned_allocation = allocation;
+    buffer.capacity = capacity;
+    buffer.size = 0;
+    return true;
+}
+
+bool reserve_io_buffer(line_buffer& buffer, std::size_t capacity)
+{
+    constexpr std::size_t PAGE = 4096;
+    return capacity >= 16 * PAGE ? reserve_aligned(buffer, capacity, PAGE) : reserve(buffer, capacity);
 }
 
 bool append(line_buffer& buffer, const char* bytes, std::size_t length)

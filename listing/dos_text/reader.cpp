@@ -54,7 +54,7 @@ dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size,
     // The last window of a read may reach past its end, and the last line's
     // slack past that window.
     const std::size_t windows = scan != nullptr ? whole_windows(reader.read_size) / WINDOW_BYTES : 0;
-    if (!reserve(reader.read, whole_windows(reader.read_size) + WINDOW_BYTES)
+    if (!reserve_io_buffer(reader.read, whole_windows(reader.read_size) + WINDOW_BYTES)
         || (windows > 0 && !reserve(reader.windows, windows * sizeof(text_window)))) {
         reader.failed = true;
         reader.at_end = true;

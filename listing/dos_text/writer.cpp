@@ -21,7 +21,7 @@ dos_text_writer open_dos_text_writer(byte_sink sink, std::size_t write_size)
 {
     dos_text_writer writer;
     writer.sink = sink;
-    writer.failed = !reserve(writer.buffer, write_size > 0 ? write_size : 1);
+    writer.failed = !reserve_io_buffer(writer.buffer, write_size > 0 ? write_size : 1);
     // Exactly one write's worth: whole buffers keep the file's writes on
     // page boundaries.
     if (!writer.failed)
