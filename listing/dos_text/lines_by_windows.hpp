@@ -6,107 +6,88 @@
 
 #include <cstdint>
 
-// What for_each_line knows of the current line besides where it starts, as
-// the bits of the windows it has passed; reset to {} when a line has been
-// handed out.
-struct line_flags {
-    bool copied;               // its start is in copied_line
-    std::uint64_t stray_crs;   // a CR other than one right before an LF
-    std::uint64_t backslashes;
+// A stretch of a read, MARK_WINDOWS windows at a time, as lists of offsets in
+// the read: for each LF, where it stands and where its line's text ends (the
+// LF, or the CR of its CR LF); and the odd bytes (backslashes, and CRs other
+// than one right before an LF), ended by NO_MARK. Lists rather than masks,
+// so that a line costs two loads and one compare with the next odd byte,
+// however long it is.
+struct line_end {
+    std::uint32_t lf, text_end;
 };
 
-// The position of the lowest set bit of a non-zero mask.
-inline unsigned lowest_set_bit(std::uint64_t bits)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    return static_cast<unsigned>(__builtin_ctzll(bits));
-#else
-    unsigned position = 0;
-    for (; (bits & 1) == 0; bits >>= 1)
-        ++position;
-    return position;
-#endif
-}
-
-// Notes the bytes of a window that `span` marks, all of the current line.
-inline void note_line_bytes(line_flags& flags, const text_window& window, std::uint64_t span)
-{
-    flags.stray_crs |= window.cr & span;
-    flags.backslashes |= window.backslash & span;
-}
-
-// Walks the windows of one read from LF to LF.
-struct window_cursor {
-    const text_window* at;
-    const text_window* end;
-    std::size_t offset;           // of *at's first byte in the read
-    std::uint64_t after_last_lf;  // the bits of *at past the last LF handed out
+struct line_marks {
+    const line_end* ends;
+    const line_end* ends_stop;
+    const std::uint32_t* odd;
 };
 
-inline window_cursor walk_windows(const dos_text_reader& reader)
+constexpr std::uint32_t NO_MARK = 0xFFFFFFFF;
+
+// Lists the marks of windows [first, last) of the read (at most MARK_WINDOWS).
+line_marks mark_lines(dos_text_reader& reader, std::size_t first, std::size_t last);
+
+// Why the line under way is odd, as bits: none for most lines.
+constexpr unsigned ODD_COPIED = 1;     // its start is in copied_line
+constexpr unsigned ODD_BACKSLASH = 2;  // a backslash in a stretch or read already passed
+constexpr unsigned ODD_STRAY_CR = 4;   // a CR other than one right before its LF
+
+// Adds the odd bytes of the line under way before `limit` to `odd`.
+inline const std::uint32_t* note_odd_bytes(const char* bytes, const std::uint32_t* next, std::uint32_t limit,
+                                           unsigned& odd)
 {
-    const auto* first = reinterpret_cast<const text_window*>(reader.windows.bytes);
-    const std::size_t count = (reader.end + WINDOW_BYTES - 1) / WINDOW_BYTES;
-    return {first, first + count, 0, ~std::uint64_t{0}};
+    for (; *next < limit; ++next)
+        odd |= bytes[*next] == '\\' ? ODD_BACKSLASH : ODD_STRAY_CR;
+    return next;
 }
 
-// Moves the cursor past the next LF of the read, noting the bytes on the way;
-// stores the LF's offset in the read. False when the read holds no more LF.
-inline bool next_lf(window_cursor& cursor, line_flags& flags, std::size_t& lf_at)
-{
-    constexpr std::uint64_t ALL = ~std::uint64_t{0};
-    for (; cursor.at != cursor.end; ++cursor.at, cursor.offset += WINDOW_BYTES, cursor.after_last_lf = ALL) {
-        const text_window& window = *cursor.at;
-        const std::uint64_t lfs = window.lf & cursor.after_last_lf;
-        if (lfs == 0) {
-            note_line_bytes(flags, window, cursor.after_last_lf);
-            continue;
-        }
-        const unsigned bit = lowest_set_bit(lfs);
-        note_line_bytes(flags, window, cursor.after_last_lf & ((std::uint64_t{1} << bit) - 1));
-        cursor.after_last_lf = (ALL << bit) << 1;
-        lf_at = cursor.offset + bit;
-        return true;
-    }
-    return false;
-}
-
-// for_each_line where a read is indexed into window masks: the read in one
-// step, then cut into lines, a few bit operations a line however short it
-// is; a line is copied only when it spans reads or holds a stray CR. Inline,
-// so that on_line and this state stay in registers.
+// for_each_line where a read is indexed into window masks in one step, a
+// stretch of them listed as marks in the next, and the lines cut out of the
+// lists: most lines are neither copied nor looked at again. Inline, so that
+// on_line and this state stay in registers.
 template <typename On_line>
 void for_each_line_by_windows(dos_text_reader& reader, On_line&& on_line)
 {
-    line_flags flags{};
+    unsigned odd = 0;  // of the line under way
     while (fill_dos_text(reader)) {
         const char* const bytes = reader.read.bytes;
-        window_cursor cursor = walk_windows(reader);
-        std::size_t start = 0;  // of the current line, or of its part in this read
-        for (std::size_t lf_at; next_lf(cursor, flags, lf_at); start = lf_at + 1) {
-            dos_text_line line;
-            const bool has_backslash = flags.backslashes != 0;
-            if (flags.copied || flags.stray_crs != 0) {
-                if (!copy_line_part(reader, flags.copied, bytes + start, lf_at - start))
+        const std::size_t count = (reader.end + WINDOW_BYTES - 1) / WINDOW_BYTES;
+        std::uint32_t start = 0;  // of the current line, or of its part in this read
+        for (std::size_t first = 0; first < count; first += MARK_WINDOWS) {
+            const line_marks marks =
+                mark_lines(reader, first, first + MARK_WINDOWS < count ? first + MARK_WINDOWS : count);
+            const std::uint32_t* next_odd = marks.odd;
+            for (const line_end* end = marks.ends; end != marks.ends_stop; ++end) {
+                const std::uint32_t at = end->lf;
+                dos_text_line line;
+                if (odd == 0 && *next_odd > at) {
+                    line = {std::string_view(bytes + start, end->text_end - start), false};
+                } else {
+                    next_odd = note_odd_bytes(bytes, next_odd, at, odd);
+                    const bool backslash = (odd & ODD_BACKSLASH) != 0;
+                    if ((odd & (ODD_COPIED | ODD_STRAY_CR)) != 0) {
+                        if (!copy_line_part(reader, (odd & ODD_COPIED) != 0, bytes + start, at - start))
+                            return;
+                        line = copied_line(reader, backslash);
+                    } else {
+                        line = {std::string_view(bytes + start, end->text_end - start), backslash};
+                    }
+                    odd = 0;
+                }
+                if (!on_line(line))
                     return;
-                line = copied_line(reader, has_backslash);
-            } else {
-                // Most lines need no copy: at most the CR of their CR LF goes.
-                const std::size_t length = lf_at - start;
-                line = {std::string_view(bytes + start, length - (length > 0 && bytes[lf_at - 1] == '\r')),
-                        has_backslash};
+                start = at + 1;
             }
-            flags = {};
-            if (!on_line(line))
-                return;
+            // What is left of the list belongs to the line under way.
+            note_odd_bytes(bytes, next_odd, NO_MARK, odd);
         }
         // The line goes on past this read.
         if (start < reader.end) {
-            if (!copy_line_part(reader, flags.copied, bytes + start, reader.end - start))
+            if (!copy_line_part(reader, (odd & ODD_COPIED) != 0, bytes + start, reader.end - start))
                 return;
-            flags.copied = true;
+            odd |= ODD_COPIED;
         }
     }
-    if (flags.copied && !reader.failed)
-        on_line(copied_line(reader, flags.backslashes != 0));
+    if ((odd & ODD_COPIED) != 0 && !reader.failed)
+        on_line(copied_line(reader, (odd & ODD_BACKSLASH) != 0));
 }

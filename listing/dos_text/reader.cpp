@@ -1,5 +1,7 @@
 #include "listing/dos_text/reader.hpp"
 
+#include "listing/dos_text/lines_by_windows.hpp"
+
 #include <cstring>
 
 namespace {
@@ -27,18 +29,6 @@ bool append_without_cr(line_buffer& line, std::size_t limit, const char* bytes, 
     return true;
 }
 
-// The CR of a CR LF needs no copy to go: only the others are kept in the
-// windows' CR masks, so that a line is clean when its span of them is empty.
-// A CR at the end of the read belongs to a line that spans reads, which is
-// copied anyway.
-void keep_only_stray_crs(text_window* windows, std::size_t count)
-{
-    for (std::size_t w = 0; w < count; ++w) {
-        const std::uint64_t next_lf = w + 1 < count ? windows[w + 1].lf & 1 : 0;
-        windows[w].cr &= ~((windows[w].lf >> 1) | (next_lf << 63));
-    }
-}
-
 } // namespace
 
 dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size,
@@ -54,8 +44,11 @@ dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size,
     // The last window of a read may reach past its end, and the last line's
     // slack past that window.
     const std::size_t windows = scan != nullptr ? whole_windows(reader.read_size) / WINDOW_BYTES : 0;
+    // Room for an LF and a line's end at every byte, as many odd bytes, and
+    // the odd list's end.
+    const std::size_t marks = (3 * MARK_WINDOWS * WINDOW_BYTES + 1) * sizeof(std::uint32_t);
     if (!reserve_io_buffer(reader.read, whole_windows(reader.read_size) + WINDOW_BYTES)
-        || (windows > 0 && !reserve(reader.windows, windows * sizeof(text_window)))) {
+        || (windows > 0 && (!reserve(reader.windows, windows * sizeof(text_window)) || !reserve(reader.marks, marks)))) {
         reader.failed = true;
         reader.at_end = true;
     }
@@ -89,8 +82,60 @@ bool fill_dos_text(dos_text_reader& reader)
         return true;
     auto* windows = reinterpret_cast<text_window*>(reader.windows.bytes);
     reader.scan(reader.read.bytes, scanned / WINDOW_BYTES, windows);
-    keep_only_stray_crs(windows, scanned / WINDOW_BYTES);
     return true;
+}
+
+namespace {
+
+unsigned lowest_set_bit(std::uint64_t bits)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return static_cast<unsigned>(__builtin_ctzll(bits));
+#else
+    unsigned position = 0;
+    for (; (bits & 1) == 0; bits >>= 1)
+        ++position;
+    return position;
+#endif
+}
+
+std::uint32_t* list_bits(std::uint64_t bits, std::uint32_t base, std::uint32_t* into)
+{
+    for (; bits != 0; bits &= bits - 1)
+        *into++ = base + lowest_set_bit(bits);
+    return into;
+}
+
+} // namespace
+
+line_marks mark_lines(dos_text_reader& reader, std::size_t first, std::size_t last)
+{
+    auto* const ends = reinterpret_cast<line_end*>(reader.marks.bytes);
+    auto* const odd = reinterpret_cast<std::uint32_t*>(ends + MARK_WINDOWS * WINDOW_BYTES);
+    const auto* windows = reinterpret_cast<const text_window*>(reader.windows.bytes);
+    const std::size_t count = (reader.end + WINDOW_BYTES - 1) / WINDOW_BYTES;
+    line_end* ends_stop = ends;
+    std::uint32_t* odd_end = odd;
+    // A CR as the last byte of the window before.
+    std::uint64_t cr_before = first > 0 ? windows[first - 1].cr >> 63 : 0;
+    for (std::size_t w = first; w < last; ++w) {
+        const text_window& window = windows[w];
+        const auto base = static_cast<std::uint32_t>(w * WINDOW_BYTES);
+        // The CR of a CR LF needs no copy to go: a line's text ends before
+        // it. Any other CR is odd, and so is a CR that ends the read: its
+        // line spans reads and is copied anyway.
+        const std::uint64_t next_lf = w + 1 < count ? windows[w + 1].lf & 1 : 0;
+        const std::uint64_t after_cr = window.lf & ((window.cr << 1) | cr_before);
+        const std::uint64_t stray_crs = window.cr & ~((window.lf >> 1) | (next_lf << 63));
+        cr_before = window.cr >> 63;
+        for (std::uint64_t bits = window.lf; bits != 0; bits &= bits - 1) {
+            const unsigned bit = lowest_set_bit(bits);
+            *ends_stop++ = {base + bit, base + bit - static_cast<std::uint32_t>((after_cr >> bit) & 1)};
+        }
+        odd_end = list_bits(stray_crs | window.backslash, base, odd_end);
+    }
+    *odd_end = NO_MARK;
+    return {ends, ends_stop, odd};
 }
 
 bool copy_line_part(dos_text_reader& reader, bool continued, const char* bytes, std::size_t length)

@@ -29,6 +29,9 @@ constexpr std::size_t DOS_TEXT_LINE_LIMIT = std::size_t{1} << 24;
 // handed out, so a short line can be moved in one fixed-size copy.
 constexpr std::size_t DOS_TEXT_LINE_SLACK = 16;
 
+// Windows listed as marks at a time by the window path (lines_by_windows.hpp).
+constexpr std::size_t MARK_WINDOWS = 16;
+
 // One line without its line end and its CR bytes. The scan that finds the line
 // end looks at every byte anyway, so it also tells whether the line holds a
 // backslash, the DOS path separator.
@@ -44,6 +47,7 @@ struct dos_text_reader {
     std::size_t line_limit = 0;  // bytes a line may hold, CRs dropped
     line_buffer read;            // one read, then zeros to the end of its last window
     line_buffer windows;         // the read's text_window masks, CRs before an LF left out
+    line_buffer marks;           // the line_marks lists of MARK_WINDOWS windows
     std::size_t end = 0;         // of the bytes of this read that belong to the text
     bool at_end = false;         // the end of the text is reached: no more reads
     // Reading failed before the end, a line passed line_limit, or memory ran

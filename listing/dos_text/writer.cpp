@@ -58,6 +58,25 @@ void write_bytes_past_buffer(dos_text_writer& writer, std::string_view bytes)
     buffer.size = bytes.size();
 }
 
+char* write_prefixed_line_in_full(dos_text_writer& writer, char* at, std::string_view prefix,
+                                  std::string_view text)
+{
+    line_buffer& buffer = writer.buffer;
+    const std::size_t length = prefix.size() + text.size() + 2;
+    if (length <= static_cast<std::size_t>(buffer.bytes + buffer.capacity - at)) {
+        std::memcpy(at, prefix.data(), prefix.size());
+        std::memcpy(at + prefix.size(), text.data(), text.size());
+        std::memcpy(at + prefix.size() + text.size(), "\r\n", 2);
+        return at + length;
+    }
+    // The buffer's end: filled to the brim and handed over on the way.
+    buffer.size = static_cast<std::size_t>(at - buffer.bytes);
+    write_bytes(writer, prefix);
+    write_bytes(writer, text);
+    write_line_end(writer);
+    return writer.failed ? nullptr : buffer.bytes + buffer.size;
+}
+
 void write_text(dos_text_writer& writer, std::string_view text)
 {
     for (std::size_t lf; (lf = text.find('\n')) != std::string_view::npos;) {

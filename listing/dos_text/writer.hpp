@@ -51,57 +51,60 @@ inline void write_line_end(dos_text_writer& writer)
     write_bytes(writer, std::string_view("\r\n", 2));
 }
 
-// Copies a few bytes without a call into the C library: two overlapping
-// fixed-size copies cover any length in a class.
-inline void copy_short(char* to, const char* from, std::size_t n)
+// The free room of a writer's buffer, taken by a caller that writes many
+// lines: kept in its own registers, where the writer's fields would be read
+// from memory again after every copy. Given back before any other call on the
+// writer. Its end stays where it is: the buffer never moves.
+struct write_cursor {
+    char* at;
+    char* end;
+};
+
+inline write_cursor take_room(dos_text_writer& writer)
 {
-    if (n >= 16) {
-        if (n > 32) {
-            std::memcpy(to, from, n);
-            return;
-        }
-        std::memcpy(to, from, 16);
-        std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
+    return {writer.buffer.bytes + writer.buffer.size, writer.buffer.bytes + writer.buffer.capacity};
 }
 
-// Writes `prefix`, then a line as the reader handed it out, then CR LF. Lines
-// of a listing vary in length from one to the next, so a short one is moved
-// in one fixed-size copy rather than by a branch on its length: that reads up
-// to DOS_TEXT_LINE_SLACK bytes past its text, which only a dos_text_line from
-// the reader guarantees are there.
-inline void write_prefixed_line(dos_text_writer& writer, std::string_view prefix,
+inline void give_back(dos_text_writer& writer, write_cursor room)
+{
+    writer.buffer.size = static_cast<std::size_t>(room.at - writer.buffer.bytes);
+}
+
+// A prefix as write_prefixed_line takes it: PREFIX_SLACK readable bytes past
+// its text, and a pointer that is never null.
+constexpr std::size_t PREFIX_SLACK = 32;
+
+// The lines that write_prefixed_line does not move in fixed-size copies,
+// written at `at`: where the next line goes, or null once a write has failed.
+// Only values go in, so that the caller's cursor and line stay in registers.
+char* write_prefixed_line_in_full(dos_text_writer& writer, char* at, std::string_view prefix,
+                                  std::string_view text);
+
+// Writes `prefix`, then a line as the reader handed it out, then CR LF;
+// false once a write has failed. Lines of a listing vary in length from one
+// to the next, so a short prefix and a short line are each moved in one
+// fixed-size copy rather than by a branch on their lengths: that reads up to
+// PREFIX_SLACK bytes past the prefix and DOS_TEXT_LINE_SLACK past the line,
+// which the caller and the reader guarantee are there.
+inline bool write_prefixed_line(dos_text_writer& writer, write_cursor& room, std::string_view prefix,
                                 const dos_text_line& line)
 {
     constexpr std::size_t ONE_MOVE = 16;
     static_assert(ONE_MOVE <= DOS_TEXT_LINE_SLACK, "a short line's move stays within its slack");
-    line_buffer& buffer = writer.buffer;
-    const std::string_view text = line.text;
-    const std::size_t length = prefix.size() + text.size() + 2;
-    if (length + ONE_MOVE <= buffer.capacity - buffer.size) {
-        char* to = buffer.bytes + buffer.size;
-        copy_short(to, prefix.data(), prefix.size());
-        if (text.size() <= ONE_MOVE)
-            std::memcpy(to + prefix.size(), text.data(), ONE_MOVE);
-        else
-            copy_short(to + prefix.size(), text.data(), text.size());
-        std::memcpy(to + prefix.size() + text.size(), "\r\n", 2);
-        buffer.size += length;
-    } else {
-        write_bytes(writer, prefix);
-        write_bytes(writer, text);
-        write_line_end(writer);
+    const std::size_t p = prefix.size(), n = line.text.size();
+    if (p <= PREFIX_SLACK && n <= ONE_MOVE
+        && room.end - room.at >= static_cast<std::ptrdiff_t>(PREFIX_SLACK + ONE_MOVE + 2)) {
+        std::memcpy(room.at, prefix.data(), PREFIX_SLACK);
+        std::memcpy(room.at + p, line.text.data(), ONE_MOVE);
+        std::memcpy(room.at + p + n, "\r\n", 2);
+        room.at += p + n + 2;
+        return true;
     }
+    char* const next = write_prefixed_line_in_full(writer, room.at, prefix, line.text);
+    if (next == nullptr)
+        return false;
+    room.at = next;
+    return true;
 }
 
 // Writes text in which each "\n" stands for one line end.
