@@ -4,13 +4,13 @@
 // cli/ is the run itself (this file) and, in host/, what each host gives it:
 // files, console, arguments and process set-up. It may include listing/;
 // listing/ never includes cli/.
-#include "listing/convert_listing.hpp"
 #include "cli/host/arguments.hpp"
 #include "cli/host/console.hpp"
-#include "listing/dos_text/reader.hpp"
-#include "listing/dos_text/writer.hpp"
 #include "cli/host/files.hpp"
 #include "cli/host/process.hpp"
+#include "listing/convert_listing.hpp"
+#include "listing/dos_text/reader.hpp"
+#include "listing/dos_text/writer.hpp"
 
 #include <cstdlib>
 

@@ -86,7 +86,9 @@ bool reserve_aligned(line_buffer& buffer, std::size_t capacity, std::size_t alig
 bool reserve_io_buffer(line_buffer& buffer, std::size_t capacity)
 {
     constexpr std::size_t PAGE = 4096;
-    return capacity >= 16 * PAGE ? reserve_aligned(buffer, capacity, PAGE) : reserve(buffer, capacity);
+    // Exactly the size asked for: such a buffer is never grown, and reserve's
+    // doubling would nearly double a small one (2 KiB of DOS's heap).
+    return reserve_aligned(buffer, capacity, capacity >= 16 * PAGE ? PAGE : 1);
 }
 
 bool append(line_buffer& buffer, const char* bytes, std::size_t length)

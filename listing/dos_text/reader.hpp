@@ -46,7 +46,7 @@ struct dos_text_reader {
     std::size_t read_size = 0;   // bytes one read may fill
     std::size_t line_limit = 0;  // bytes a line may hold, CRs dropped
     line_buffer read;            // one read, then zeros to the end of its last window
-    line_buffer windows;         // the read's text_window masks, CRs before an LF left out
+    line_buffer windows;         // the read's text_window masks
     line_buffer marks;           // the line_marks lists of MARK_WINDOWS windows
     std::size_t end = 0;         // of the bytes of this read that belong to the text
     bool at_end = false;         // the end of the text is reached: no more reads
