@@ -262,7 +262,7 @@ void* realloc(void* payload, std::size_t bytes)
 namespace std {
 [[noreturn]] void __throw_out_of_range_fmt(const char*, ...)
 {
-    asm volatile("int $0x21" : : "a"(0x4C01));
+    asm volatile("jmp dos_end_run" : : "a"(1));
     __builtin_unreachable();
 }
 } // namespace std

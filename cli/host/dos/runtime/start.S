@@ -67,7 +67,21 @@ fail:
         movw    $1, %bx
         movb    $0x40, %ah
         int     $0x21
-        movw    $0x4C01, %ax
+        movb    $1, %al
+        # fall through
+
+# The end of every run, with its status in AL. Standard output may be a file
+# the run wrote to: it is closed here rather than left for DOS to close at
+# exit, which DOS does alike but DOSBox-X does not survive (the emulator
+# dies closing a written file for an ended program).
+        .globl dos_end_run
+dos_end_run:
+        pushw   %ax
+        movw    $1, %bx
+        movb    $0x3E, %ah
+        int     $0x21
+        popw    %ax
+        movb    $0x4C, %ah
         int     $0x21
 
 # The run's own messages, in its words (cli/main.cpp has the same memory
@@ -97,5 +111,4 @@ is_386:
         pushl   $0                      # argv: the arguments come from the PSP
         pushl   $0                      # argc
         calll   main
-        movb    $0x4c, %ah              # end with main's status in AL
-        int     $0x21
+        jmp     dos_end_run             # main's status is in AL

@@ -201,19 +201,11 @@ if(MODE STREQUAL "run")
   string(APPEND batch "CD \\${CRLF}ECHO done > DONE.TXT${CRLF}")
   if(EMULATOR STREQUAL "dosbox-x")
     file(WRITE "${C}/RUN.BAT" "${batch}")
-    # The WebAssembly emulator now and then dies at start ("null function");
-    # such a start is tried again. A hang (status 2) is a result, not retried.
-    foreach(attempt 1 2 3)
-      string(TIMESTAMP started "%s")
-      execute_process(COMMAND "${NODE}" "${SOURCE}/tests/cli/host/dos/dosbox_x/run_batch.js" ${CPU} "${C}" "${C}" 120
-                      WORKING_DIRECTORY "${SOURCE}/tests/cli/host/dos/dosbox_x" RESULT_VARIABLE status
-                      OUTPUT_FILE "${WORK}/dosbox-x.log" ERROR_FILE "${WORK}/dosbox-x.log")
-      string(TIMESTAMP stopped "%s")
-      if(status EQUAL 0 OR status EQUAL 2)
-        break()
-      endif()
-      message(STATUS "DOSBox-X failed to run (status ${status}), attempt ${attempt}")
-    endforeach()
+    string(TIMESTAMP started "%s")
+    execute_process(COMMAND "${NODE}" "${SOURCE}/tests/cli/host/dos/dosbox_x/run_batch.js" ${CPU} "${C}" "${C}" 120
+                    WORKING_DIRECTORY "${SOURCE}/tests/cli/host/dos/dosbox_x" RESULT_VARIABLE status
+                    OUTPUT_FILE "${WORK}/dosbox-x.log" ERROR_FILE "${WORK}/dosbox-x.log")
+    string(TIMESTAMP stopped "%s")
     math(EXPR seconds "${stopped} - ${started}")
     message(STATUS "DOSBox-X as a ${CPU} ran every case in ${seconds} s")
     if(NOT status EQUAL 0 OR NOT EXISTS "${C}/DONE.TXT")
