@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as a listing. The first byte picks a read
 // size, so read boundaries fall everywhere; the rest is the listing. Every
-// window scan this processor runs converts it.
+// way of finding lines this processor runs converts it.
 #include "listing/convert_listing.hpp"
 #include "support/memory_streams.hpp"
 
@@ -12,11 +12,11 @@
 
 namespace {
 
-std::string convert(std::string_view listing_bytes, std::size_t buffer_size, window_scan scan)
+std::string convert(std::string_view listing_bytes, std::size_t buffer_size, line_finder finder)
 {
     memory_source in{listing_bytes};
     string_sink out;
-    dos_text_reader listing = open_dos_text_reader(in.source(), buffer_size, DOS_TEXT_LINE_LIMIT, scan);
+    dos_text_reader listing = open_dos_text_reader(in.source(), buffer_size, DOS_TEXT_LINE_LIMIT, finder);
     dos_text_writer path_list = open_dos_text_writer(out.sink(), 1 + buffer_size / 2);
     convert_listing(listing, path_list);
     if (!flush(path_list) || listing.failed)
@@ -80,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t buffer_size = 1 + data[0] % 97;
     std::string_view listing(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    const std::string path_list = convert(listing, DOS_TEXT_READ_SIZE, best_window_scan());
-    named_window_scan scans[8];
-    const std::size_t count = runnable_window_scans(scans, 8);
+    const std::string path_list = convert(listing, DOS_TEXT_READ_SIZE, best_line_finder());
+    line_finder finders[8];
+    const std::size_t count = runnable_line_finders(finders, 8);
     for (std::size_t s = 0; s < count; ++s)
-        if (convert(listing, buffer_size, scans[s].scan) != path_list)
+        if (convert(listing, buffer_size, finders[s]) != path_list)
             std::abort();
     if (path_list != model(listing))
         std::abort();

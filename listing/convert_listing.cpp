@@ -3,7 +3,10 @@
 #include "listing/dos_text/for_each_line.hpp"
 #include "listing/dos_text/line_buffer.hpp"
 
+#include <cstring>
 #include <string_view>
+
+namespace {
 
 // The kind of a line, decided on its text without the line end:
 //   fewer than 2 characters        ignored (empty lines, a lone letter or backslash)
@@ -11,6 +14,46 @@
 //   anything else                  name line: dir_prefix + name, CR LF
 // Lines are taken whole whatever their length: cutting a long directory line
 // would turn its tail into a bogus file name.
+//
+// Held by value in the line loop, so that the prefix and the writer's room
+// stay in registers from one line to the next.
+struct path_list_lines {
+    dos_text_reader& listing;
+    dos_text_writer& path_list;
+    line_buffer& dir_prefix;
+    std::string_view prefix;  // dir_prefix's text
+    write_cursor room;
+
+    bool operator()(dos_text_line line)
+    {
+        if (line.text.size() < 2)
+            return true;
+        if (line.has_backslash)
+            return take_directory(line.text);
+        return write_prefixed_line(path_list, room, prefix, line);
+    }
+
+    // The prefix is the line, with a backslash added unless it ends in one.
+    bool take_directory(std::string_view text)
+    {
+        const std::size_t size = text.size() + (text.back() != '\\');
+        if (!reserve(dir_prefix, size + PREFIX_SLACK)) {
+            // The line was read but cannot be kept: the listing cannot be
+            // taken any further.
+            listing.failed = true;
+            return false;
+        }
+        std::memcpy(dir_prefix.bytes, text.data(), text.size());
+        dir_prefix.bytes[size - 1] = '\\';
+        dir_prefix.size = size;
+        prefix = std::string_view(dir_prefix.bytes, size);
+        room.fixed_end = fixed_end_for(path_list, size);
+        return true;
+    }
+};
+
+} // namespace
+
 void convert_listing(dos_text_reader& listing, dos_text_writer& path_list)
 {
     // Names before the first directory line get no prefix: the bare name.
@@ -18,26 +61,7 @@ void convert_listing(dos_text_reader& listing, dos_text_writer& path_list)
     // empty one points at PREFIX_SLACK bytes.
     static const char NO_PREFIX[PREFIX_SLACK] = {};
     line_buffer dir_prefix;
-    std::string_view prefix(NO_PREFIX, 0);  // dir_prefix's text, kept where registers hold it
-    write_cursor room = take_room(path_list);
-    for_each_line(listing, [&](const dos_text_line& line) {
-        if (line.text.size() < 2)
-            return true;
-        if (line.has_backslash) {
-            dir_prefix.size = 0;
-            const bool ends_in_backslash = line.text.back() == '\\';
-            if (!append(dir_prefix, line.text.data(), line.text.size())
-                || (!ends_in_backslash && !append(dir_prefix, "\\", 1))
-                || !reserve(dir_prefix, dir_prefix.size + PREFIX_SLACK)) {
-                // The line was read but cannot be kept: the listing cannot be
-                // taken any further.
-                listing.failed = true;
-                return false;
-            }
-            prefix = std::string_view(dir_prefix.bytes, dir_prefix.size);
-            return true;
-        }
-        return write_prefixed_line(path_list, room, prefix, line);
-    });
-    give_back(path_list, room);
+    const path_list_lines done = for_each_line(
+        listing, path_list_lines{listing, path_list, dir_prefix, std::string_view(NO_PREFIX, 0), take_room(path_list, 0)});
+    give_back(path_list, done.room);
 }

@@ -18,7 +18,7 @@ inline const char* find_byte(const char* from, const char* end, char byte)
 // backslash in it; the search for CRs runs ahead and is redone only once a
 // line has passed the CR it found, so each byte is searched for a CR once.
 template <typename On_line>
-void for_each_line_by_search(dos_text_reader& reader, On_line&& on_line)
+On_line for_each_line_by_search(dos_text_reader& reader, On_line on_line)
 {
     bool copied = false;          // the current line's start is in copied_line
     bool copied_backslash = false;
@@ -36,7 +36,7 @@ void for_each_line_by_search(dos_text_reader& reader, On_line&& on_line)
             if (copied || cr + 1 < lf) {
                 const bool backslash = copied_backslash || find_byte(start, lf, '\\') != lf;
                 if (!copy_line_part(reader, copied, start, static_cast<std::size_t>(lf - start)))
-                    return;
+                    return on_line;
                 line = copied_line(reader, backslash);
             } else {
                 const char* const text_end = cr + 1 == lf ? cr : lf;
@@ -45,16 +45,17 @@ void for_each_line_by_search(dos_text_reader& reader, On_line&& on_line)
             }
             copied = copied_backslash = false;
             if (!on_line(line))
-                return;
+                return on_line;
         }
         // The line goes on past this read.
         if (start < end) {
             copied_backslash = copied_backslash || find_byte(start, end, '\\') != end;
             if (!copy_line_part(reader, copied, start, static_cast<std::size_t>(end - start)))
-                return;
+                return on_line;
             copied = true;
         }
     }
     if (copied && !reader.failed)
         on_line(copied_line(reader, copied_backslash));
+    return on_line;
 }

@@ -46,7 +46,7 @@ inline const std::uint32_t* note_odd_bytes(const char* bytes, const std::uint32_
 // lists: most lines are neither copied nor looked at again. Inline, so that
 // on_line and this state stay in registers.
 template <typename On_line>
-void for_each_line_by_windows(dos_text_reader& reader, On_line&& on_line)
+On_line for_each_line_by_windows(dos_text_reader& reader, On_line on_line)
 {
     unsigned odd = 0;  // of the line under way
     while (fill_dos_text(reader)) {
@@ -67,7 +67,7 @@ void for_each_line_by_windows(dos_text_reader& reader, On_line&& on_line)
                     const bool backslash = (odd & ODD_BACKSLASH) != 0;
                     if ((odd & (ODD_COPIED | ODD_STRAY_CR)) != 0) {
                         if (!copy_line_part(reader, (odd & ODD_COPIED) != 0, bytes + start, at - start))
-                            return;
+                            return on_line;
                         line = copied_line(reader, backslash);
                     } else {
                         line = {std::string_view(bytes + start, end->text_end - start), backslash};
@@ -75,7 +75,7 @@ void for_each_line_by_windows(dos_text_reader& reader, On_line&& on_line)
                     odd = 0;
                 }
                 if (!on_line(line))
-                    return;
+                    return on_line;
                 start = at + 1;
             }
             // What is left of the list belongs to the line under way.
@@ -84,10 +84,11 @@ void for_each_line_by_windows(dos_text_reader& reader, On_line&& on_line)
         // The line goes on past this read.
         if (start < reader.end) {
             if (!copy_line_part(reader, (odd & ODD_COPIED) != 0, bytes + start, reader.end - start))
-                return;
+                return on_line;
             odd |= ODD_COPIED;
         }
     }
     if ((odd & ODD_COPIED) != 0 && !reader.failed)
         on_line(copied_line(reader, (odd & ODD_BACKSLASH) != 0));
+    return on_line;
 }

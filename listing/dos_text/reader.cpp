@@ -4,6 +4,12 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include "listing/dos_text/lines_by_vectors.hpp"
+
+const line_byte_rows LINE_BYTES = rows_of_line_bytes("\n\r\\");
+#endif
+
 namespace {
 
 constexpr char CTRL_Z = 0x1A;
@@ -32,18 +38,19 @@ bool append_without_cr(line_buffer& line, std::size_t limit, const char* bytes, 
 } // namespace
 
 dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size,
-                                     std::size_t line_limit, window_scan scan)
+                                     std::size_t line_limit, line_finder finder)
 {
     dos_text_reader reader;
     reader.source = source;
-    reader.scan = scan;
+    reader.finder = finder;
     // A line that fits in one read, and so is never copied, is then within
     // the limit without a check of its own.
     reader.line_limit = line_limit > 0 ? line_limit : 1;
     reader.read_size = read_size == 0 ? 1 : read_size < reader.line_limit ? read_size : reader.line_limit;
     // The last window of a read may reach past its end, and the last line's
     // slack past that window.
-    const std::size_t windows = scan != nullptr ? whole_windows(reader.read_size) / WINDOW_BYTES : 0;
+    const std::size_t windows =
+        finder.search == line_search::windows ? whole_windows(reader.read_size) / WINDOW_BYTES : 0;
     // Room for an LF and a line's end at every byte, as many odd bytes, and
     // the odd list's end.
     const std::size_t marks = (3 * MARK_WINDOWS * WINDOW_BYTES + 1) * sizeof(std::uint32_t);
@@ -78,10 +85,10 @@ bool fill_dos_text(dos_text_reader& reader)
     // Zeros match nothing the scan looks for, so the last window needs no mask.
     const std::size_t scanned = whole_windows(reader.end);
     std::memset(reader.read.bytes + reader.end, 0, scanned - reader.end + DOS_TEXT_LINE_SLACK);
-    if (reader.scan == nullptr)
+    if (reader.finder.search != line_search::windows)
         return true;
     auto* windows = reinterpret_cast<text_window*>(reader.windows.bytes);
-    reader.scan(reader.read.bytes, scanned / WINDOW_BYTES, windows);
+    reader.finder.scan(reader.read.bytes, scanned / WINDOW_BYTES, windows);
     return true;
 }
 

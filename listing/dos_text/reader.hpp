@@ -2,7 +2,7 @@
 //
 // listing/dos_text/ holds the DOS text rules, written once: this reader,
 // the writer, line_buffer and the byte_source and byte_sink they work over.
-// How a read is cut into lines is in scan/. Nothing here knows a file or a
+// How a read is cut into lines is in scan/ and the lines_by_* headers. Nothing here knows a file or a
 // host; it includes only itself and scan/.
 #pragma once
 
@@ -25,9 +25,10 @@ constexpr std::size_t DOS_TEXT_READ_SIZE = std::size_t{1} << 18;
 // clean failure instead of exhausting memory.
 constexpr std::size_t DOS_TEXT_LINE_LIMIT = std::size_t{1} << 24;
 
-// Readable bytes, not part of the line, that follow the text of every line
-// handed out, so a short line can be moved in one fixed-size copy.
-constexpr std::size_t DOS_TEXT_LINE_SLACK = 16;
+// Readable bytes, not part of the line, that follow the start of every line
+// handed out, so a short line can be moved in one fixed-size copy (and, in a
+// read, at least one 32-byte load of zeros past its end).
+constexpr std::size_t DOS_TEXT_LINE_SLACK = 32;
 
 // Windows listed as marks at a time by the window path (lines_by_windows.hpp).
 constexpr std::size_t MARK_WINDOWS = 16;
@@ -42,7 +43,7 @@ struct dos_text_line {
 
 struct dos_text_reader {
     byte_source source;
-    window_scan scan;            // none: lines are searched for one by one
+    line_finder finder;
     std::size_t read_size = 0;   // bytes one read may fill
     std::size_t line_limit = 0;  // bytes a line may hold, CRs dropped
     line_buffer read;            // one read, then zeros to the end of its last window
@@ -62,7 +63,7 @@ struct dos_text_reader {
 // `line_limit`. When they cannot be had, the reader starts out failed.
 dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size = DOS_TEXT_READ_SIZE,
                                      std::size_t line_limit = DOS_TEXT_LINE_LIMIT,
-                                     window_scan scan = best_window_scan());
+                                     line_finder finder = best_line_finder());
 
 // The out-of-line steps of for_each_line. Only values go in, so that the
 // line's state stays in registers.

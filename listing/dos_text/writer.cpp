@@ -58,9 +58,10 @@ void write_bytes_past_buffer(dos_text_writer& writer, std::string_view bytes)
     buffer.size = bytes.size();
 }
 
-char* write_prefixed_line_in_full(dos_text_writer& writer, char* at, std::string_view prefix,
-                                  std::string_view text)
+char* write_prefixed_line_in_full(dos_text_writer& writer, char* at, const char* prefix_bytes,
+                                  std::size_t prefix_size, const char* text_bytes, std::size_t text_size)
 {
+    const std::string_view prefix(prefix_bytes, prefix_size), text(text_bytes, text_size);
     line_buffer& buffer = writer.buffer;
     const std::size_t length = prefix.size() + text.size() + 2;
     if (length <= static_cast<std::size_t>(buffer.bytes + buffer.capacity - at)) {

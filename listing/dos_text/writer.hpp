@@ -51,18 +51,49 @@ inline void write_line_end(dos_text_writer& writer)
     write_bytes(writer, std::string_view("\r\n", 2));
 }
 
+// A prefix as write_prefixed_line takes it: PREFIX_SLACK readable bytes past
+// its text, and a pointer that is never null.
+constexpr std::size_t PREFIX_SLACK = 32;
+
+// One fixed-size move of 32 bytes: a single load and store where the
+// processor has 32-byte registers, two or more where it has not. (memcpy of
+// 32 bytes is split into 16-byte moves even where AVX2 code is generated.)
+constexpr std::size_t ONE_MOVE = 32;
+using move_block = char __attribute__((vector_size(ONE_MOVE), aligned(1), may_alias));
+
+inline void move_one_block(char* to, const char* from)
+{
+    *reinterpret_cast<move_block*>(to) = *reinterpret_cast<const move_block*>(from);
+}
+
+// The most a line of fixed-size moves writes: the prefix's move, the line's
+// move, CR LF.
+constexpr std::size_t FIXED_LINE_ROOM = 2 * ONE_MOVE + 2;
+
 // The free room of a writer's buffer, taken by a caller that writes many
-// lines: kept in its own registers, where the writer's fields would be read
-// from memory again after every copy. Given back before any other call on the
-// writer. Its end stays where it is: the buffer never moves.
+// lines under one prefix at a time: kept in its own registers, where the
+// writer's fields would be read from memory again after every copy. Given
+// back before any other call on the writer.
 struct write_cursor {
     char* at;
-    char* end;
+    // Lines starting before it are moved in fixed-size moves: FIXED_LINE_ROOM
+    // before the buffer's end, or the buffer's start (so never) while the
+    // prefix is longer than one move. The buffer never moves, so this stays
+    // where it is as lines go out, until the prefix changes.
+    const char* fixed_end;
 };
 
-inline write_cursor take_room(dos_text_writer& writer)
+inline const char* fixed_end_for(const dos_text_writer& writer, std::size_t prefix_size)
 {
-    return {writer.buffer.bytes + writer.buffer.size, writer.buffer.bytes + writer.buffer.capacity};
+    const line_buffer& buffer = writer.buffer;
+    return prefix_size <= ONE_MOVE && buffer.capacity >= FIXED_LINE_ROOM
+               ? buffer.bytes + (buffer.capacity - FIXED_LINE_ROOM + 1)
+               : buffer.bytes;
+}
+
+inline write_cursor take_room(dos_text_writer& writer, std::size_t prefix_size)
+{
+    return {writer.buffer.bytes + writer.buffer.size, fixed_end_for(writer, prefix_size)};
 }
 
 inline void give_back(dos_text_writer& writer, write_cursor room)
@@ -70,37 +101,35 @@ inline void give_back(dos_text_writer& writer, write_cursor room)
     writer.buffer.size = static_cast<std::size_t>(room.at - writer.buffer.bytes);
 }
 
-// A prefix as write_prefixed_line takes it: PREFIX_SLACK readable bytes past
-// its text, and a pointer that is never null.
-constexpr std::size_t PREFIX_SLACK = 32;
-
-// The lines that write_prefixed_line does not move in fixed-size copies,
+// The lines that write_prefixed_line does not move in fixed-size moves,
 // written at `at`: where the next line goes, or null once a write has failed.
 // Only values go in, so that the caller's cursor and line stay in registers.
-char* write_prefixed_line_in_full(dos_text_writer& writer, char* at, std::string_view prefix,
-                                  std::string_view text);
+// (Pointers and sizes rather than views, which the compiler would pass
+// through memory.)
+char* write_prefixed_line_in_full(dos_text_writer& writer, char* at, const char* prefix, std::size_t prefix_size,
+                                  const char* text, std::size_t text_size);
 
 // Writes `prefix`, then a line as the reader handed it out, then CR LF;
-// false once a write has failed. Lines of a listing vary in length from one
-// to the next, so a short prefix and a short line are each moved in one
-// fixed-size copy rather than by a branch on their lengths: that reads up to
-// PREFIX_SLACK bytes past the prefix and DOS_TEXT_LINE_SLACK past the line,
-// which the caller and the reader guarantee are there.
+// false once a write has failed. `room` was taken for this prefix. Lines of a
+// listing vary in length from one to the next, so a short prefix and a short
+// line are each moved in one fixed-size move rather than by a branch on their
+// lengths: that reads up to PREFIX_SLACK bytes past the prefix and
+// DOS_TEXT_LINE_SLACK past the line's start, which the caller and the reader
+// guarantee are there.
 inline bool write_prefixed_line(dos_text_writer& writer, write_cursor& room, std::string_view prefix,
-                                const dos_text_line& line)
+                                dos_text_line line)
 {
-    constexpr std::size_t ONE_MOVE = 16;
-    static_assert(ONE_MOVE <= DOS_TEXT_LINE_SLACK, "a short line's move stays within its slack");
+    static_assert(ONE_MOVE <= DOS_TEXT_LINE_SLACK && ONE_MOVE <= PREFIX_SLACK,
+                  "a short line's and prefix's moves stay within their slack");
     const std::size_t p = prefix.size(), n = line.text.size();
-    if (p <= PREFIX_SLACK && n <= ONE_MOVE
-        && room.end - room.at >= static_cast<std::ptrdiff_t>(PREFIX_SLACK + ONE_MOVE + 2)) {
-        std::memcpy(room.at, prefix.data(), PREFIX_SLACK);
-        std::memcpy(room.at + p, line.text.data(), ONE_MOVE);
+    if (n <= ONE_MOVE && room.at < room.fixed_end) {
+        move_one_block(room.at, prefix.data());
+        move_one_block(room.at + p, line.text.data());
         std::memcpy(room.at + p + n, "\r\n", 2);
         room.at += p + n + 2;
         return true;
     }
-    char* const next = write_prefixed_line_in_full(writer, room.at, prefix, line.text);
+    char* const next = write_prefixed_line_in_full(writer, room.at, prefix.data(), p, line.text.data(), n);
     if (next == nullptr)
         return false;
     room.at = next;

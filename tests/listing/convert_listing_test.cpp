@@ -20,11 +20,11 @@ std::vector<conversion_case> conversion_cases()
 const std::size_t BUFFER_SIZES[] = {1, 2, 3, 7, 64, 4096, DOS_TEXT_READ_SIZE};
 
 std::string convert(const std::string& listing_bytes, std::size_t buffer_size,
-                    window_scan scan = best_window_scan())
+                    line_finder finder = best_line_finder())
 {
     memory_source in{listing_bytes};
     string_sink out;
-    dos_text_reader listing = open_dos_text_reader(in.source(), buffer_size, DOS_TEXT_LINE_LIMIT, scan);
+    dos_text_reader listing = open_dos_text_reader(in.source(), buffer_size, DOS_TEXT_LINE_LIMIT, finder);
     dos_text_writer path_list = open_dos_text_writer(out.sink());
     convert_listing(listing, path_list);
     EXPECT_TRUE(flush(path_list));
@@ -32,28 +32,28 @@ std::string convert(const std::string& listing_bytes, std::size_t buffer_size,
     return out.bytes;
 }
 
-struct scans {
-    named_window_scan all[8];
-    std::size_t count = runnable_window_scans(all, 8);
-    const named_window_scan* begin() const { return all; }
-    const named_window_scan* end() const { return all + count; }
+struct finders {
+    line_finder all[8];
+    std::size_t count = runnable_line_finders(all, 8);
+    const line_finder* begin() const { return all; }
+    const line_finder* end() const { return all + count; }
 };
 
 TEST(convert_listing, table_of_listings)
 {
     const std::vector<conversion_case> cases = conversion_cases();
     ASSERT_GE(cases.size(), 19u);
-    for (const named_window_scan& scan : scans{})
+    for (const line_finder& finder : finders{})
         for (const conversion_case& c : cases)
-            EXPECT_EQ(convert(c.listing, DOS_TEXT_READ_SIZE, scan.scan), c.path_list)
-                << c.what << ", " << scan.name << " scan";
+            EXPECT_EQ(convert(c.listing, DOS_TEXT_READ_SIZE, finder), c.path_list)
+                << c.what << ", " << finder.name << " lines";
 }
 
 // The same path list whatever the read size and wherever the reads end. A
 // lead of CRs and empty lines changes nothing in the path list but moves every
 // byte after it, so each CR LF, Ctrl-Z, backslash and line end of the table
 // meets a read boundary at every offset of every buffer size below 65, in
-// every scan this processor runs.
+// every way of finding lines this processor runs.
 TEST(convert_listing, same_path_list_for_every_buffer_size_and_offset)
 {
     const std::string LEAD_PATTERN = "\r\n\n\r\r\n";
@@ -63,12 +63,49 @@ TEST(convert_listing, same_path_list_for_every_buffer_size_and_offset)
             while (lead.size() < shift)
                 lead += LEAD_PATTERN[lead.size() % LEAD_PATTERN.size()];
             for (std::size_t size : BUFFER_SIZES)
-                for (const named_window_scan& scan : scans{})
-                    ASSERT_EQ(convert(lead + c.listing, size, scan.scan), c.path_list)
+                for (const line_finder& finder : finders{})
+                    ASSERT_EQ(convert(lead + c.listing, size, finder), c.path_list)
                         << c.what << ", buffer of " << size << ", shifted by " << shift << ", "
-                        << scan.name << " scan";
+                        << finder.name << " lines";
         }
     }
+}
+
+// Lines of every length from 0 to 80, so that each meets the ends of a
+// fixed-size load and move at every offset: names with LF or CR LF, with a
+// stray CR at their first, middle or last byte, and directory lines with a
+// backslash there, so that prefixes of every length come and go. The path
+// list is built here the obvious way; every way of finding lines must give
+// it, in reads of every size below.
+TEST(convert_listing, every_line_length_with_each_odd_byte)
+{
+    std::string listing, expected, prefix;
+    const auto name_line = [&](const std::string& bytes, const std::string& text) {
+        listing += bytes;
+        if (text.size() >= 2)
+            expected += prefix + text + "\r\n";
+    };
+    for (std::size_t length = 0; length <= 80; ++length) {
+        for (const std::string end : {"\n", "\r\n"}) {
+            const std::string name(length, 'N');
+            name_line(name + end, name);
+            if (length < 3)
+                continue;
+            for (std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+                std::string stray_cr = name;
+                stray_cr.insert(at, 1, '\r');
+                name_line(stray_cr + end, name);
+                std::string directory = name;
+                directory[at] = '\\';
+                listing += directory + end;
+                prefix = directory.back() == '\\' ? directory : directory + '\\';
+            }
+        }
+    }
+    for (std::size_t size : {std::size_t{7}, std::size_t{64}, std::size_t{100}, DOS_TEXT_READ_SIZE})
+        for (const line_finder& finder : finders{})
+            ASSERT_EQ(convert(listing, size, finder), expected)
+                << "buffer of " << size << ", " << finder.name << " lines";
 }
 
 } // namespace

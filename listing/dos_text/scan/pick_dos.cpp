@@ -3,7 +3,7 @@
 // masks a byte at a time.
 #include "listing/dos_text/scan/window_scan.hpp"
 
-window_scan best_window_scan()
+line_finder best_line_finder()
 {
-    return nullptr;
+    return BYTE_SEARCH;
 }

@@ -1,7 +1,7 @@
 // Targets with no scan of their own: the byte-at-a-time one.
 #include "listing/dos_text/scan/window_scan.hpp"
 
-window_scan best_window_scan()
+line_finder best_line_finder()
 {
-    return scan_windows_portable;
+    return PORTABLE_WINDOWS;
 }

@@ -1,4 +1,5 @@
-// x86-64: SSE2 is always there; AVX2 where the processor says so.
+// x86-64: SSE2 is always there; AVX2 (with BMI1 and BMI2, which every AVX2
+// processor has) where the processor says so.
 #include "listing/dos_text/scan/x86.hpp"
 
 namespace {
@@ -6,29 +7,26 @@ namespace {
 bool has_avx2()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 }
+
+constexpr line_finder SSE2_WINDOWS{"sse2", line_search::windows, scan_windows_sse2};
+constexpr line_finder AVX2_VECTORS{"avx2", line_search::vectors, nullptr};
 
 } // namespace
 
-window_scan best_window_scan()
+line_finder best_line_finder()
 {
-    static const window_scan best = has_avx2() ? scan_windows_avx2 : scan_windows_sse2;
+    static const line_finder best = has_avx2() ? AVX2_VECTORS : SSE2_WINDOWS;
     return best;
 }
 
-std::size_t runnable_window_scans(named_window_scan* into, std::size_t room)
+std::size_t runnable_line_finders(line_finder* into, std::size_t room)
 {
-    const named_window_scan all[] = {
-        {"portable", scan_windows_portable},
-        {"sse2", scan_windows_sse2},
-        {"avx2", scan_windows_avx2},
-        {"search", nullptr},
-    };
-    const std::size_t runnable = 4;
+    const line_finder all[] = {PORTABLE_WINDOWS, SSE2_WINDOWS, AVX2_VECTORS, BYTE_SEARCH};
     std::size_t n = 0;
-    for (std::size_t i = 0; i < runnable && n < room; ++i)
-        if (all[i].scan != scan_windows_avx2 || has_avx2())
-            into[n++] = all[i];
+    for (const line_finder& finder : all)
+        if (n < room && (finder.search != line_search::vectors || has_avx2()))
+            into[n++] = finder;
     return n;
 }

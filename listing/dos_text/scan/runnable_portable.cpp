@@ -2,9 +2,9 @@
 // processors other than x86-64): the byte-at-a-time scan and the search.
 #include "listing/dos_text/scan/window_scan.hpp"
 
-std::size_t runnable_window_scans(named_window_scan* into, std::size_t room)
+std::size_t runnable_line_finders(line_finder* into, std::size_t room)
 {
-    const named_window_scan all[] = {{"portable", scan_windows_portable}, {"search", nullptr}};
+    const line_finder all[] = {PORTABLE_WINDOWS, BYTE_SEARCH};
     std::size_t n = 0;
     for (; n < 2 && n < room; ++n)
         into[n] = all[n];

@@ -1,10 +1,11 @@
-// Where the LF, CR and backslash bytes of a read stand, as bit masks of
-// 64-byte windows: one implementation per instruction set, picked once.
+// How a read is cut into lines, one way per instruction set, picked once:
+// 64-byte window masks built by a scan, a 32-byte load at each line's start,
+// or a search for each line's end.
 //
 // listing/dos_text/scan/ is this interface, one file per instruction set
-// (portable, sse2, avx2) and one pick per target (pick_x86, pick_portable),
-// which CMake chooses. Only the reader uses it; it includes nothing else of the
-// tree.
+// (portable, sse2) and one pick per target (pick_x86, pick_portable,
+// pick_dos), which CMake chooses. Only the reader uses it; it includes nothing
+// else of the tree.
 #pragma once
 
 #include <cstddef>
@@ -21,21 +22,28 @@ struct text_window {
 // All count * WINDOW_BYTES bytes must be readable.
 using window_scan = void (*)(const char* bytes, std::size_t count, text_window* windows);
 
-// A way of finding lines: a window scan, or none (nullptr), for lines
-// searched for one by one.
-struct named_window_scan {
-    const char* name;
-    window_scan scan;
+enum class line_search {
+    windows,  // a read indexed into window masks by `scan` (lines_by_windows.hpp)
+    vectors,  // a 32-byte load at each line's start, x86-64 with AVX2 (lines_by_vectors.hpp)
+    bytes,    // each line's end searched for with memchr (lines_by_search.hpp)
 };
 
-// What finds lines fastest on this processor; nullptr where searching for
-// each line end beats indexing windows (16-bit processors).
-window_scan best_window_scan();
+struct line_finder {
+    const char* name;
+    line_search search;
+    window_scan scan;  // for windows only
+};
 
-// Every way of finding lines this processor runs, the portable scan first
-// and the search last, so that tests can run each of them; returns how many
-// were stored (at most `room`).
-std::size_t runnable_window_scans(named_window_scan* into, std::size_t room);
+// What finds lines fastest on this processor.
+line_finder best_line_finder();
 
-// A byte at a time: every target has it, and the others must agree with it.
+// Every way of finding lines this processor runs, so that tests can run each
+// of them; returns how many were stored (at most `room`).
+std::size_t runnable_line_finders(line_finder* into, std::size_t room);
+
+// A byte at a time: every target has it, and the other scans must agree with it.
 void scan_windows_portable(const char* bytes, std::size_t count, text_window* windows);
+
+// The ways every target has: windows by the portable scan, and the search.
+constexpr line_finder PORTABLE_WINDOWS{"portable", line_search::windows, scan_windows_portable};
+constexpr line_finder BYTE_SEARCH{"search", line_search::bytes, nullptr};

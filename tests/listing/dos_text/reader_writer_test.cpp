@@ -116,12 +116,12 @@ TEST(window_scan, every_scan_agrees_with_the_portable_one)
         bytes[i] = "\n\r\\"[i % 3];
     std::vector<text_window> expected(8), got(8);
     scan_windows_portable(bytes.data(), 8, expected.data());
-    named_window_scan scans[8];
-    const std::size_t count = runnable_window_scans(scans, 8);
+    line_finder scans[8];
+    const std::size_t count = runnable_line_finders(scans, 8);
     ASSERT_GE(count, 1u);
     for (std::size_t s = 0; s < count; ++s) {
-        if (scans[s].scan == nullptr)
-            continue;  // the search: no windows
+        if (scans[s].search != line_search::windows)
+            continue;  // no windows
         scans[s].scan(bytes.data(), 8, got.data());
         for (std::size_t w = 0; w < 8; ++w) {
             EXPECT_EQ(got[w].lf, expected[w].lf) << scans[s].name << " window " << w;
