@@ -26,9 +26,11 @@ constexpr std::size_t DOS_TEXT_READ_SIZE = std::size_t{1} << 18;
 constexpr std::size_t DOS_TEXT_LINE_LIMIT = std::size_t{1} << 24;
 
 // Readable bytes, not part of the line, that follow the start of every line
-// handed out, so a short line can be moved in one fixed-size copy (and, in a
-// read, at least one 32-byte load of zeros past its end).
-constexpr std::size_t DOS_TEXT_LINE_SLACK = 32;
+// handed out, so a short line can be moved in one fixed-size move: 32 where
+// registers are 64 bits wide (and a read is followed by one 32-byte load of
+// zeros), 16 on narrower processors such as DOS's, where each byte more of a
+// fixed-size move costs instructions of its own.
+constexpr std::size_t DOS_TEXT_LINE_SLACK = sizeof(void*) >= 8 ? 32 : 16;
 
 // Windows listed as marks at a time by the window path (lines_by_windows.hpp).
 constexpr std::size_t MARK_WINDOWS = 16;

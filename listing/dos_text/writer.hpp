@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 // DOS text as written: the caller writes each line end as CR LF, or has
 // write_text do it; no Ctrl-Z is added at the end.
@@ -55,20 +56,30 @@ inline void write_line_end(dos_text_writer& writer)
 // its text, and a pointer that is never null.
 constexpr std::size_t PREFIX_SLACK = 32;
 
-// One fixed-size move of 32 bytes: a single load and store where the
-// processor has 32-byte registers, two or more where it has not. (memcpy of
-// 32 bytes is split into 16-byte moves even where AVX2 code is generated.)
-constexpr std::size_t ONE_MOVE = 32;
-using move_block = char __attribute__((vector_size(ONE_MOVE), aligned(1), may_alias));
+// A fixed-size move of N bytes. Where registers are 64 bits wide, through a
+// vector of N bytes: one load and one store where the processor has such
+// registers (memcpy of 32 bytes is split into 16-byte moves even where AVX2
+// code is generated). Elsewhere (DOS) memcpy's own string moves take fewer
+// instructions than a vector built of 4-byte registers.
+using block_of_16 = char __attribute__((vector_size(16)));
+using block_of_32 = char __attribute__((vector_size(32)));
 
-inline void move_one_block(char* to, const char* from)
+template <std::size_t N>
+inline void move_fixed(char* to, const char* from)
 {
-    *reinterpret_cast<move_block*>(to) = *reinterpret_cast<const move_block*>(from);
+    static_assert(N == 16 || N == 32, "a block of 16 or 32 bytes");
+    if constexpr (sizeof(void*) >= 8) {
+        std::conditional_t<N == 16, block_of_16, block_of_32> bytes;
+        std::memcpy(&bytes, from, N);
+        std::memcpy(to, &bytes, N);
+    } else {
+        std::memcpy(to, from, N);
+    }
 }
 
 // The most a line of fixed-size moves writes: the prefix's move, the line's
 // move, CR LF.
-constexpr std::size_t FIXED_LINE_ROOM = 2 * ONE_MOVE + 2;
+constexpr std::size_t FIXED_LINE_ROOM = PREFIX_SLACK + DOS_TEXT_LINE_SLACK + 2;
 
 // The free room of a writer's buffer, taken by a caller that writes many
 // lines under one prefix at a time: kept in its own registers, where the
@@ -78,7 +89,7 @@ struct write_cursor {
     char* at;
     // Lines starting before it are moved in fixed-size moves: FIXED_LINE_ROOM
     // before the buffer's end, or the buffer's start (so never) while the
-    // prefix is longer than one move. The buffer never moves, so this stays
+    // prefix is longer than its move. The buffer never moves, so this stays
     // where it is as lines go out, until the prefix changes.
     const char* fixed_end;
 };
@@ -86,7 +97,7 @@ struct write_cursor {
 inline const char* fixed_end_for(const dos_text_writer& writer, std::size_t prefix_size)
 {
     const line_buffer& buffer = writer.buffer;
-    return prefix_size <= ONE_MOVE && buffer.capacity >= FIXED_LINE_ROOM
+    return prefix_size <= PREFIX_SLACK && buffer.capacity >= FIXED_LINE_ROOM
                ? buffer.bytes + (buffer.capacity - FIXED_LINE_ROOM + 1)
                : buffer.bytes;
 }
@@ -119,12 +130,10 @@ char* write_prefixed_line_in_full(dos_text_writer& writer, char* at, const char*
 inline bool write_prefixed_line(dos_text_writer& writer, write_cursor& room, std::string_view prefix,
                                 dos_text_line line)
 {
-    static_assert(ONE_MOVE <= DOS_TEXT_LINE_SLACK && ONE_MOVE <= PREFIX_SLACK,
-                  "a short line's and prefix's moves stay within their slack");
     const std::size_t p = prefix.size(), n = line.text.size();
-    if (n <= ONE_MOVE && room.at < room.fixed_end) {
-        move_one_block(room.at, prefix.data());
-        move_one_block(room.at + p, line.text.data());
+    if (n <= DOS_TEXT_LINE_SLACK && room.at < room.fixed_end) {
+        move_fixed<PREFIX_SLACK>(room.at, prefix.data());
+        move_fixed<DOS_TEXT_LINE_SLACK>(room.at + p, line.text.data());
         std::memcpy(room.at + p + n, "\r\n", 2);
         room.at += p + n + 2;
         return true;
