@@ -1,8 +1,8 @@
-// Lines found by one 32-byte load at each line's start: where a processor
+// Lines found 64 bytes at a time from the start of a line: where a processor
 // compares 32 bytes at once (x86-64 with AVX2). Most lines of a listing are
-// shorter than the load, so one load finds the line's end and tells whether
-// it holds a backslash or a stray CR, and the writer moves the line from the
-// same 32 bytes.
+// far shorter, so the two loads find the ends of several lines and tell
+// which hold a backslash or a stray CR, and the writer moves each of them in
+// one 32-byte move from its start.
 #pragma once
 
 #include "listing/dos_text/lines_by_search.hpp"
@@ -14,14 +14,6 @@
 #include <cstring>
 
 #define LSTPATHS_AVX2 __attribute__((target("avx2,bmi,bmi2")))
-
-// The bytes of a 32-byte load that the line starting there holds, as bits.
-struct line_at_load {
-    unsigned lf;                // where its LF is; 32 when none is in the load
-    unsigned text_end;          // where its text ends: the LF, or the CR of a CR LF
-    std::uint32_t crs;          // CRs before text_end: stray, so the line is copied
-    std::uint32_t backslashes;  // before text_end
-};
 
 // The bytes a load is compared with, each 32 times: LF, CR and backslash
 // (reader.cpp). Defined out of line, so that the loop compares with them where
@@ -42,25 +34,32 @@ constexpr line_byte_rows rows_of_line_bytes(const char (&bytes)[4])
 
 extern const line_byte_rows LINE_BYTES;
 
-LSTPATHS_AVX2 inline __m256i line_byte(std::size_t which)
+LSTPATHS_AVX2 inline std::uint32_t bytes_equal(__m256i load, std::size_t row)
 {
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(LINE_BYTES.rows[which]));
+    const __m256i wanted = _mm256_load_si256(reinterpret_cast<const __m256i*>(LINE_BYTES.rows[row]));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(load, wanted)));
 }
 
-LSTPATHS_AVX2 inline std::uint32_t bytes_equal(__m256i load, std::size_t which)
+// Where the LF, CR and backslash bytes of 64 bytes (two loads) stand, as bits.
+struct load_marks {
+    std::uint64_t lfs;
+    std::uint64_t cr_lfs;     // the LFs with a CR right before them
+    std::uint64_t odd;        // backslashes and stray CRs (any other CR)
+    std::uint64_t stray_crs;
+};
+
+LSTPATHS_AVX2 inline std::uint64_t bytes_equal_64(__m256i low, __m256i high, std::size_t row)
 {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(load, line_byte(which))));
+    return bytes_equal(low, row) | std::uint64_t{bytes_equal(high, row)} << 32;
 }
 
-LSTPATHS_AVX2 inline line_at_load look_at_line(const char* at)
+LSTPATHS_AVX2 inline load_marks mark_load(const char* at)
 {
-    const __m256i load = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    const std::uint32_t crs = bytes_equal(load, 1);
-    const unsigned lf = _tzcnt_u32(bytes_equal(load, 0));
-    // The CRs before the LF, shifted so that only the one right before it is
-    // left: 1 for a CR LF. (An empty line, lf 0, has none to shift.)
-    const unsigned text_end = lf - (_bzhi_u32(crs, lf) >> ((lf - 1) & 31));
-    return {lf, text_end, _bzhi_u32(crs, text_end), _bzhi_u32(bytes_equal(load, 2), text_end)};
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+    const std::uint64_t lfs = bytes_equal_64(low, high, 0), crs = bytes_equal_64(low, high, 1);
+    const std::uint64_t stray_crs = crs & ~(lfs >> 1);
+    return {lfs, lfs & (crs << 1), stray_crs | bytes_equal_64(low, high, 2), stray_crs};
 }
 
 // Whether a copied line holds a backslash: its CRs are gone, so its text is
@@ -70,39 +69,58 @@ inline bool copied_has_backslash(const dos_text_reader& reader)
     return std::memchr(reader.copied_line.bytes, '\\', reader.copied_line.size) != nullptr;
 }
 
-// The line loop of for_each_line_by_vectors. A line that the load does not
-// settle (no LF in its 32 bytes, a stray CR, or begun in an earlier read) is
-// searched for as the search path does; so is the line under way at a read's
-// end. Each read is followed by DOS_TEXT_LINE_SLACK zeros (fill_dos_text), at
-// least one load long, so a load at any line's start stays in the buffer and
-// finds no LF past the text.
+// The line loop of for_each_line_by_vectors. The 64 bytes from a line's
+// start serve every line whose LF they hold, so the next loads wait only for
+// the last of them: no line waits for the loads of the one before it, and a
+// load's lines without odd bytes are handed out with no look of their own.
+// A line that the loads do not settle (no LF in the 64 bytes from its start,
+// or begun in an earlier read) is searched for as the search path does; so
+// is the line under way at a read's end. Each read is followed by at least
+// WINDOW_BYTES zeros (fill_dos_text), so the loads stay in the buffer and
+// find no LF past the text.
 template <typename On_line>
 LSTPATHS_AVX2 __attribute__((always_inline)) inline void hand_out_lines_by_vectors(dos_text_reader& reader,
                                                                                   On_line& on_line)
 {
-    static_assert(DOS_TEXT_LINE_SLACK >= 32, "a load at a line's start stays in the read's slack");
+    static_assert(WINDOW_BYTES == 64, "two loads at a line's start stay in the read's window of zeros");
     bool copied = false;  // the line under way's start is in copied_line
     while (fill_dos_text(reader)) {
         const char* at = reader.read.bytes;
         const char* const end = at + reader.end;
         while (at < end) {
             if (!copied) {
-                const line_at_load look = look_at_line(at);
-                // An LF in the load (lf is 32 without one) and no stray CR;
-                // most lines have no backslash either.
-                if (((look.lf & 32) | look.crs) == 0) {
-                    // Tells the writer, once this is inlined, that the line
-                    // fits in one fixed-size move.
-                    if (look.text_end >= 32)
-                        __builtin_unreachable();
-                    const std::string_view text(at, look.text_end);
-                    if (!(look.backslashes == 0 ? on_line(dos_text_line{text, false})
-                                                : on_line(dos_text_line{text, true})))
+                const load_marks marks = mark_load(at);
+                std::uint64_t lfs = marks.lfs;
+                unsigned start = 0;  // of the line in the load
+                // Most loads hold no odd byte before their last LF: their
+                // lines need no look of their own.
+                const bool plain = lfs != 0 && _bzhi_u64(marks.odd, 64 - __builtin_clzll(lfs)) == 0;
+                while (lfs != 0) {
+                    const auto lf = static_cast<unsigned>(_tzcnt_u64(lfs));
+                    lfs = _blsr_u64(lfs);
+                    const unsigned text_end = lf - static_cast<unsigned>((marks.cr_lfs >> lf) & 1);
+                    const std::string_view text(at + start, text_end - start);
+                    bool going_on;
+                    if (plain || (_bzhi_u64(marks.odd, lf) >> start) == 0) {
+                        going_on = on_line(dos_text_line{text, false});
+                    } else if ((_bzhi_u64(marks.stray_crs, lf) >> start) == 0) {
+                        going_on = on_line(dos_text_line{text, true});
+                    } else {
+                        // A stray CR: the line is copied without its CRs.
+                        if (!copy_line_part(reader, false, at + start, lf - start))
+                            return;
+                        going_on = on_line(copied_line(reader, copied_has_backslash(reader)));
+                    }
+                    if (!going_on)
                         return;
-                    at += look.lf + 1;
+                    start = lf + 1;
+                }
+                if (start > 0) {
+                    at += start;
                     continue;
                 }
             }
+            // No LF in the load, or the line was begun in an earlier read.
             const char* const lf = find_byte(at, end, '\n');
             if (lf == end) {
                 // The line goes on past this read.

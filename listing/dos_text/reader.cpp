@@ -82,9 +82,11 @@ bool fill_dos_text(dos_text_reader& reader)
     }
     if (reader.end == 0)
         return false;
-    // Zeros match nothing the scan looks for, so the last window needs no mask.
+    // Zeros match nothing the scans look for, so the last window needs no
+    // mask, and 64 bytes loaded from the start of any line hold no LF past
+    // the text.
     const std::size_t scanned = whole_windows(reader.end);
-    std::memset(reader.read.bytes + reader.end, 0, scanned - reader.end + DOS_TEXT_LINE_SLACK);
+    std::memset(reader.read.bytes + reader.end, 0, scanned - reader.end + WINDOW_BYTES);
     if (reader.finder.search != line_search::windows)
         return true;
     auto* windows = reinterpret_cast<text_window*>(reader.windows.bytes);
