@@ -1,8 +1,8 @@
 // Lines found 64 bytes at a time from the start of a line: where a processor
 // compares 32 bytes at once (x86-64 with AVX2). Most lines of a listing are
 // far shorter, so the two loads find the ends of several lines and tell
-// which hold a backslash or a stray CR, and the writer moves each of them in
-// one 32-byte move from its start.
+// which hold a backslash or a stray CR; the writer then moves each line of up
+// to 32 bytes in one 32-byte move from its start.
 #pragma once
 
 #include "listing/dos_text/lines_by_search.hpp"

@@ -27,9 +27,9 @@ constexpr std::size_t DOS_TEXT_LINE_LIMIT = std::size_t{1} << 24;
 
 // Readable bytes, not part of the line, that follow the start of every line
 // handed out, so a short line can be moved in one fixed-size move: 32 where
-// registers are 64 bits wide (and a read is followed by one 32-byte load of
-// zeros), 16 on narrower processors such as DOS's, where each byte more of a
-// fixed-size move costs instructions of its own.
+// registers are 64 bits wide, 16 on narrower processors such as DOS's, where
+// each byte more of a fixed-size move costs instructions of its own. (A read
+// is followed by more: a window of zeros, for the scans.)
 constexpr std::size_t DOS_TEXT_LINE_SLACK = sizeof(void*) >= 8 ? 32 : 16;
 
 // Windows listed as marks at a time by the window path (lines_by_windows.hpp).
