@@ -37,13 +37,19 @@ struct path_list_lines {
     bool take_directory(std::string_view text)
     {
         const std::size_t size = text.size() + (text.back() != '\\');
-        if (!reserve(dir_prefix, size + PREFIX_SLACK)) {
+        if (size + PREFIX_SLACK > dir_prefix.capacity && !reserve(dir_prefix, size + PREFIX_SLACK)) {
             // The line was read but cannot be kept: the listing cannot be
             // taken any further.
             listing.failed = true;
             return false;
         }
-        std::memcpy(dir_prefix.bytes, text.data(), text.size());
+        // Directory lines come every few dozen names: a short one is moved
+        // in one fixed-size move, which reads no further than the line's
+        // slack (the prefix has room for it, PREFIX_SLACK past its text).
+        if (text.size() <= DOS_TEXT_LINE_SLACK)
+            move_fixed<DOS_TEXT_LINE_SLACK>(dir_prefix.bytes, text.data());
+        else
+            std::memcpy(dir_prefix.bytes, text.data(), text.size());
         dir_prefix.bytes[size - 1] = '\\';
         dir_prefix.size = size;
         prefix = std::string_view(dir_prefix.bytes, size);
