@@ -2,8 +2,8 @@
 //
 // listing/dos_text/ holds the DOS text rules, written once: this reader,
 // the writer, line_buffer and the byte_source and byte_sink they work over.
-// How a read is cut into lines is in scan/ and the lines_by_* headers. Nothing here knows a file or a
-// host; it includes only itself and scan/.
+// How a read is cut into lines is in scan/ and the lines_by_* headers.
+// Nothing here knows a file or a host; it includes only itself and scan/.
 #pragma once
 
 #include "listing/dos_text/byte_stream.hpp"

@@ -1,6 +1,6 @@
 // How a read is cut into lines, one way per instruction set, picked once:
-// 64-byte window masks built by a scan, a 32-byte load at each line's start,
-// or a search for each line's end.
+// 64-byte window masks built by a scan, 64 bytes loaded from a line's start
+// for every line they hold, or a search for each line's end.
 //
 // listing/dos_text/scan/ is this interface, one file per instruction set
 // (portable, sse2) and one pick per target (pick_x86, pick_portable,
@@ -24,7 +24,7 @@ using window_scan = void (*)(const char* bytes, std::size_t count, text_window* 
 
 enum class line_search {
     windows,  // a read indexed into window masks by `scan` (lines_by_windows.hpp)
-    vectors,  // a 32-byte load at each line's start, x86-64 with AVX2 (lines_by_vectors.hpp)
+    vectors,  // 64 bytes loaded from a line's start, x86-64 with AVX2 (lines_by_vectors.hpp)
     bytes,    // each line's end searched for with memchr (lines_by_search.hpp)
 };
 
