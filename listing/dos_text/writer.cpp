@@ -21,11 +21,9 @@ dos_text_writer open_dos_text_writer(byte_sink sink, std::size_t write_size)
 {
     dos_text_writer writer;
     writer.sink = sink;
+    // Exactly one write's worth (an I/O buffer is never larger than asked):
+    // whole buffers keep the file's writes on page boundaries.
     writer.failed = !reserve_io_buffer(writer.buffer, write_size > 0 ? write_size : 1);
-    // Exactly one write's worth: whole buffers keep the file's writes on
-    // page boundaries.
-    if (!writer.failed)
-        writer.buffer.capacity = write_size > 0 ? write_size : 1;
     return writer;
 }
 

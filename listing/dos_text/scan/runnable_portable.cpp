@@ -6,7 +6,8 @@ std::size_t runnable_line_finders(line_finder* into, std::size_t room)
 {
     const line_finder all[] = {PORTABLE_WINDOWS, BYTE_SEARCH};
     std::size_t n = 0;
-    for (; n < 2 && n < room; ++n)
-        into[n] = all[n];
+    for (const line_finder& finder : all)
+        if (n < room)
+            into[n++] = finder;
     return n;
 }
