@@ -46,12 +46,18 @@ time_run() {
   local name=$1; shift
   python3 - "$name.mem" "$@" >>"$name.times" <<'PY'
 import resource, subprocess, sys, time
+# The account of children survives exec: a python started through a wrapper
+# script (pyenv's shim, say) already holds the wrapper's children in it.
+# Only the growth over the run is this run's.
+before = resource.getrusage(resource.RUSAGE_CHILDREN)
 start = time.perf_counter()
 subprocess.run(["/usr/bin/time", "-f", "%M", "-o", sys.argv[1]] + sys.argv[2:], check=True)
 wall = time.perf_counter() - start
-usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+after = resource.getrusage(resource.RUSAGE_CHILDREN)
+user = after.ru_utime - before.ru_utime
+system = after.ru_stime - before.ru_stime
 peak = open(sys.argv[1]).read().split()[-1]
-print(f"{wall:.6f} {peak} {usage.ru_utime:.6f} {usage.ru_stime:.6f}")
+print(f"{wall:.6f} {peak} {user:.6f} {system:.6f}")
 PY
 }
 # Files written over stay from round to round; new ones are removed first,
