@@ -60,6 +60,29 @@ peak = open(sys.argv[1]).read().split()[-1]
 print(f"{wall:.6f} {peak} {user:.6f} {system:.6f}")
 PY
 }
+# user_of_runs NAME COUNT OUTPUT COMMAND...: the mean user and system seconds
+# of COUNT runs, OUTPUT removed before each, appended to NAME.times. The
+# kernel here may split a run's time into user and system by sampling at its
+# clock tick (4 ms at 250 Hz), which leaves a run of a few ticks, such as
+# one on the small listing, with a user time of 0 to 3 ticks: many runs
+# together give it as many ticks as one run on the big listing has.
+user_of_runs() {
+  local name=$1; shift
+  python3 - "$@" >>"$name.times" <<'PY'
+import os, resource, subprocess, sys
+count, output, command = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
+user = system = 0.0
+for _ in range(count):
+    if os.path.exists(output):
+        os.remove(output)
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run(command, check=True)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    user += after.ru_utime - before.ru_utime
+    system += after.ru_stime - before.ru_stime
+print(f"{user / count:.6f} {system / count:.6f}")
+PY
+}
 # Files written over stay from round to round; new ones are removed first,
 # outside the timing.
 cp copy-source.lst lstpaths-old.lst
@@ -76,6 +99,7 @@ for ((i = 0; i < rounds; i++)); do
   time_run mawk sh -c "LC_ALL=C mawk -f '$top/bench/paths.awk' korvex.vdx >mawk.lst"
   [ "$have_perl" = yes ] && time_run perl sh -c "perl '$top/bench/paths.pl' <korvex.vdx >perl.lst"
   (cd ../small && time_run lstpaths-new "$lstpaths" lstpaths-new.lst)
+  (cd ../small && user_of_runs lstpaths-user 10 lstpaths-new.lst "$lstpaths" lstpaths-new.lst)
   time_run lstpaths-null "$lstpaths" /dev/null
   time_run cat-null sh -c 'cat korvex.vdx >/dev/null'
 done
@@ -120,8 +144,8 @@ lines=$(wc -l <korvex.vdx)
 small_lines=$(wc -l <../small/korvex.vdx)
 printf '  user time a line (new output)     %6.2f ns (target <= 5.5; %s lines)\n' \
   "$(column_of lstpaths-new.times 3 | median | awk -v n="$lines" '{ print $1 / n * 1e9 }')" "$lines"
-printf '  10x data / 1x data, user time     %6.2f   (target <= 11)\n' \
-  "$(paste -d' ' <(column_of lstpaths-new.times 3) <(column_of ../small/lstpaths-new.times 3) \
+printf '  10x data / 1x data, user time     %6.2f   (target <= 11; the small listing'"'"'s as the mean of 10 runs)\n' \
+  "$(paste -d' ' <(column_of lstpaths-new.times 3) <(column_of ../small/lstpaths-user.times 1) \
      | awk '{ print $1 / $2 }' | median)"
 printf '  system time into /dev/null / cat korvex.vdx >/dev/null  %6.2f   (target <= 2; %.3f s / %.3f s)\n' \
   "$(paste -d' ' <(column_of lstpaths-null.times 4) <(column_of cat-null.times 4) \
