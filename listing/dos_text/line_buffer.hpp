@@ -36,10 +36,10 @@ bool reserve(line_buffer& buffer, std::size_t capacity);
 bool reserve_aligned(line_buffer& buffer, std::size_t capacity, std::size_t alignment);
 
 // A read or write buffer, of exactly `capacity` bytes and never grown: one of
-// 64 KiB or more starts on a 4 KiB page, since
-// the kernel copies into and out of a buffer that starts 16 bytes into a page
-// at a third of the speed (measured: 199 against 56 microseconds a 256 KiB
-// read of a cached file); a smaller one (DOS's) is not worth the bytes.
+// 64 KiB or more starts on a 4 KiB page, since the kernel copies into and out
+// of a buffer that starts 16 bytes into a page at a third of the speed
+// (measured: 199 against 56 microseconds a 256 KiB read of a cached file); a
+// smaller one (DOS's) is not worth the bytes.
 bool reserve_io_buffer(line_buffer& buffer, std::size_t capacity);
 
 // Appends bytes[0 .. length); false when memory has run out.
