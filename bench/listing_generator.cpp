@@ -1,5 +1,7 @@
 #include "listing_generator.hpp"
 
+#include <cstring>
+
 namespace {
 
 // splitmix64: small, fast, and the same on every platform and library.
@@ -13,42 +15,106 @@ struct random_bytes {
         return z ^ (z >> 31);
     }
     unsigned below(unsigned n) { return static_cast<unsigned>(next() % n); }
+    unsigned between(unsigned low, unsigned high) { return low + below(high - low + 1); }
 };
 
 const char NAME_CHARS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-";
 const char* const EXTENSIONS[] = {"EXE", "COM", "TXT", "DOC", "ZIP", "ARC", "BAT", "SYS",
                                   "DAT", "BAS", "C",   "H",   "OBJ", "LIB", "PAS", ""};
 
-void append_name(std::string& out, random_bytes& rng, unsigned max_length)
+void append_chars(std::string& out, random_bytes& rng, unsigned length)
 {
-    unsigned length = 1 + rng.below(max_length);
     for (unsigned i = 0; i < length; ++i)
         out += NAME_CHARS[rng.below(sizeof NAME_CHARS - 1)];
 }
 
+void append_dos_group(std::string& out, random_bytes& rng)
+{
+    out += static_cast<char>('C' + rng.below(3));
+    out += ":";
+    for (unsigned depth = 1 + rng.below(4); depth > 0; --depth) {
+        out += '\\';
+        append_chars(out, rng, 1 + rng.below(8));
+    }
+    if (rng.below(4) == 0)
+        out += '\\';
+    out += "\r\n";
+    for (unsigned names = 5 + rng.below(36); names > 0; --names) {
+        append_chars(out, rng, 1 + rng.below(8));
+        const char* extension = EXTENSIONS[rng.below(16)];
+        if (*extension != '\0') {
+            out += '.';
+            out += extension;
+        }
+        out += "\r\n";
+    }
+}
+
+// A directory line whose prefix (the line, with the backslash the conversion
+// appends where it does not end in one) is `length` bytes, at least 4:
+// folders of up to 12 characters, under a drive where there is room for one.
+void append_directory(std::string& out, random_bytes& rng, unsigned length)
+{
+    std::string line = length >= 8 ? std::string(1, static_cast<char>('C' + rng.below(3))) + ":\\" : "\\";
+    for (unsigned left = length - static_cast<unsigned>(line.size()); left > 0;) {
+        unsigned folder = left - 1 <= 12 ? left - 1 : rng.between(1, 12);
+        if (left - 1 - folder == 1)
+            --folder;  // a folder needs a character besides its backslash
+        append_chars(line, rng, folder);
+        line += '\\';
+        left -= folder + 1;
+    }
+    if (rng.below(2) == 0)
+        line.pop_back();
+    out += line;
+    out += "\r\n";
+}
+
+void append_sized_group(std::string& out, random_bytes& rng, unsigned prefix_low, unsigned prefix_high,
+                        unsigned path_low, unsigned path_high, unsigned name_low, unsigned name_high)
+{
+    const unsigned prefix = rng.between(prefix_low, prefix_high);
+    append_directory(out, rng, prefix);
+    for (unsigned names = 5 + rng.below(36); names > 0; --names) {
+        unsigned name = path_high > 0 ? rng.between(path_low > prefix + 2 ? path_low : prefix + 2, path_high) - prefix
+                                      : rng.between(name_low, name_high);
+        append_chars(out, rng, name);
+        out += "\r\n";
+    }
+}
+
 } // namespace
 
-void make_listing(std::string& out, std::uint64_t size, std::uint64_t seed)
+bool shape_named(const char* name, listing_shape& shape)
+{
+    const struct {
+        const char* name;
+        listing_shape shape;
+    } shapes[] = {{"8.3", listing_shape::dos_names},
+                  {"long", listing_shape::long_paths},
+                  {"short", listing_shape::short_names}};
+    for (const auto& s : shapes)
+        if (std::strcmp(s.name, name) == 0) {
+            shape = s.shape;
+            return true;
+        }
+    return false;
+}
+
+void make_listing(std::string& out, std::uint64_t size, std::uint64_t seed, listing_shape shape)
 {
     random_bytes rng{seed};
     while (out.size() < size) {
-        out += static_cast<char>('C' + rng.below(3));
-        out += ":";
-        for (unsigned depth = 1 + rng.below(4); depth > 0; --depth) {
-            out += '\\';
-            append_name(out, rng, 8);
-        }
-        if (rng.below(4) == 0)
-            out += '\\';
-        out += "\r\n";
-        for (unsigned names = 5 + rng.below(36); names > 0; --names) {
-            append_name(out, rng, 8);
-            const char* extension = EXTENSIONS[rng.below(16)];
-            if (*extension != '\0') {
-                out += '.';
-                out += extension;
-            }
-            out += "\r\n";
+        switch (shape) {
+        case listing_shape::dos_names:
+            append_dos_group(out, rng);
+            break;
+        case listing_shape::long_paths:
+            append_sized_group(out, rng, 28, 58, 40, 70, 0, 0);
+            break;
+        case listing_shape::short_names:
+            append_sized_group(out, rng, 4, 6, 0, 0, 2, 3);
+            break;
         }
         if (rng.below(3) == 0)
             out += "\r\n";

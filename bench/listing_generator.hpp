@@ -1,10 +1,20 @@
-// Realistic listings for benchmarks: DOS directory lines with 5 to 40 names in
-// 8.3 form under each, CR LF line ends, a blank line after some groups.
+// Listings for benchmarks, in three shapes, CR LF line ends and a blank line
+// after some groups; the same seed gives the same bytes everywhere.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+enum class listing_shape {
+    dos_names,    // 5 to 40 names in 8.3 form under directory lines of 1 to 4 levels
+    long_paths,   // prefixes of 28 to 58 bytes, paths of 40 to 70
+    short_names,  // names of 2 or 3 bytes under prefixes of 4 to 6
+};
+
+// The shape named "8.3", "long" or "short"; false for any other name.
+bool shape_named(const char* name, listing_shape& shape);
+
 // Appends whole groups (a directory line and its names) to `out` until it
-// holds at least `size` bytes. The same seed gives the same bytes everywhere.
-void make_listing(std::string& out, std::uint64_t size, std::uint64_t seed);
+// holds at least `size` bytes.
+void make_listing(std::string& out, std::uint64_t size, std::uint64_t seed,
+                  listing_shape shape = listing_shape::dos_names);
