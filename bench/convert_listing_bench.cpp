@@ -1,36 +1,71 @@
-// In-memory throughput of convert_listing on a realistic listing, in bytes of
-// listing per second.
+// In-process time of convert_listing, in ns a line, for every way of finding
+// lines this processor runs, on each shape of listing: a 64 MB listing read
+// from memory, the path list written into a sink that discards it, so that
+// neither the kernel nor a growing string is timed.
 #include "listing/convert_listing.hpp"
 #include "listing_generator.hpp"
 #include "support/memory_streams.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
-void convert_in_memory(benchmark::State& state)
+struct discarding_sink {
+    std::size_t bytes = 0;
+    static long write(void* context, const char*, std::size_t length)
+    {
+        static_cast<discarding_sink*>(context)->bytes += length;
+        return static_cast<long>(length);
+    }
+    byte_sink sink() { return {write, this}; }
+};
+
+const std::string& listing_of(listing_shape shape)
 {
-    std::string listing_bytes;
-    make_listing(listing_bytes, static_cast<std::uint64_t>(state.range(0)) << 20, 1);
-    string_sink out;
-    out.bytes.reserve(listing_bytes.size() * 3);
+    static std::string listings[3];
+    std::string& bytes = listings[static_cast<int>(shape)];
+    if (bytes.empty())
+        make_listing(bytes, std::uint64_t{64} << 20, 1, shape);
+    return bytes;
+}
+
+void convert_in_memory(benchmark::State& state, listing_shape shape, line_finder finder)
+{
+    const std::string& listing_bytes = listing_of(shape);
+    discarding_sink out;
     for (auto _ : state) {
-        out.bytes.clear();
         memory_source in{listing_bytes};
-        dos_text_reader listing = open_dos_text_reader(in.source());
+        dos_text_reader listing = open_dos_text_reader(in.source(), DOS_TEXT_READ_SIZE, DOS_TEXT_LINE_LIMIT, finder);
         dos_text_writer path_list = open_dos_text_writer(out.sink());
         convert_listing(listing, path_list);
         flush(path_list);
-        benchmark::DoNotOptimize(out.bytes.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * listing_bytes.size()));
-    state.counters["path_list_MB"] = static_cast<double>(out.bytes.size()) / 1e6;
+    const auto lines = static_cast<double>(std::count(listing_bytes.begin(), listing_bytes.end(), '\n'));
+    // Seconds a line, printed with its SI prefix: 4.5n is 4.5 ns.
+    state.counters["a_line"] =
+        benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-
-BENCHMARK(convert_in_memory)->Arg(64)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const struct {
+        const char* name;
+        listing_shape shape;
+    } shapes[] = {{"8.3", listing_shape::dos_names},
+                  {"long", listing_shape::long_paths},
+                  {"short", listing_shape::short_names}};
+    for (const auto& shape : shapes)
+        for (const line_finder& finder : line_finders())
+            if (finder.runs())
+                benchmark::RegisterBenchmark((std::string(shape.name) + "/" + finder.name).c_str(),
+                                             convert_in_memory, shape.shape, finder)
+                    ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -9,8 +9,6 @@
 #include "cli/host/files.hpp"
 #include "cli/host/process.hpp"
 #include "listing/convert_listing.hpp"
-#include "listing/dos_text/reader.hpp"
-#include "listing/dos_text/writer.hpp"
 
 #include <cstdlib>
 

@@ -81,10 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view listing(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const std::string path_list = convert(listing, DOS_TEXT_READ_SIZE, best_line_finder());
-    line_finder finders[8];
-    const std::size_t count = runnable_line_finders(finders, 8);
-    for (std::size_t s = 0; s < count; ++s)
-        if (convert(listing, buffer_size, finders[s]) != path_list)
+    for (const line_finder& finder : line_finders())
+        if (finder.runs() && convert(listing, buffer_size, finder) != path_list)
             std::abort();
     if (path_list != model(listing))
         std::abort();

@@ -83,12 +83,26 @@ bool reserve_aligned(line_buffer& buffer, std::size_t capacity, std::size_t alig
     return true;
 }
 
-bool reserve_io_buffer(line_buffer& buffer, std::size_t capacity)
+namespace {
+
+std::size_t io_buffer_alignment(std::size_t capacity)
 {
     constexpr std::size_t PAGE = 4096;
+    return capacity >= 16 * PAGE ? PAGE : 1;
+}
+
+} // namespace
+
+bool reserve_io_buffer(line_buffer& buffer, std::size_t capacity)
+{
     // Exactly the size asked for: such a buffer is never grown, and reserve's
     // doubling would nearly double a small one (2 KiB of DOS's heap).
-    return reserve_aligned(buffer, capacity, capacity >= 16 * PAGE ? PAGE : 1);
+    return reserve_aligned(buffer, capacity, io_buffer_alignment(capacity));
+}
+
+std::size_t io_buffer_memory(std::size_t capacity)
+{
+    return capacity + io_buffer_alignment(capacity) - 1;
 }
 
 bool append(line_buffer& buffer, const char* bytes, std::size_t length)

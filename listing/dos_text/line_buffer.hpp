@@ -42,5 +42,8 @@ bool reserve_aligned(line_buffer& buffer, std::size_t capacity, std::size_t alig
 // smaller one (DOS's) is not worth the bytes.
 bool reserve_io_buffer(line_buffer& buffer, std::size_t capacity);
 
+// The heap that reserve_io_buffer takes for `capacity` bytes.
+std::size_t io_buffer_memory(std::size_t capacity);
+
 // Appends bytes[0 .. length); false when memory has run out.
 bool append(line_buffer& buffer, const char* bytes, std::size_t length);

@@ -1,17 +1,20 @@
 // Lines of DOS text out of a byte source, a read at a time.
 //
-// listing/dos_text/ holds the DOS text rules, written once: this reader,
-// the writer, line_buffer and the byte_source and byte_sink they work over.
-// How a read is cut into lines is in scan/ and the lines_by_* headers.
-// Nothing here knows a file or a host; it includes only itself and scan/.
+// listing/dos_text/ holds the DOS text rules, written once: this reader, the
+// writer, the line both deal in (line.hpp), line_buffer, and the byte_source
+// and byte_sink they work over. How a read is cut into lines is in lines/,
+// which only this reader includes; the writer includes nothing of it. Nothing
+// here knows a file or a host.
 #pragma once
 
 #include "listing/dos_text/byte_stream.hpp"
+#include "listing/dos_text/line.hpp"
 #include "listing/dos_text/line_buffer.hpp"
-#include "listing/dos_text/scan/window_scan.hpp"
+#include "listing/dos_text/lines/for_each_line.hpp"
+#include "listing/dos_text/lines/line_finder.hpp"
 
 #include <cstddef>
-#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // DOS text as read: every CR byte is dropped, LF ends a line and a Ctrl-Z byte
@@ -25,32 +28,20 @@ constexpr std::size_t DOS_TEXT_READ_SIZE = std::size_t{1} << 18;
 // clean failure instead of exhausting memory.
 constexpr std::size_t DOS_TEXT_LINE_LIMIT = std::size_t{1} << 24;
 
-// Readable bytes, not part of the line, that follow the start of every line
-// handed out, so a short line can be moved in one fixed-size move: 32 where
-// registers are 64 bits wide, 16 on narrower processors such as DOS's, where
-// each byte more of a fixed-size move costs instructions of its own. (A read
-// is followed by more: a window of zeros, for the scans.)
-constexpr std::size_t DOS_TEXT_LINE_SLACK = sizeof(void*) >= 8 ? 32 : 16;
+// A line of ordinary length: the listing format's lines are of at most 79
+// characters. Room for one copied line of it is had when the reader opens,
+// so that a listing of ordinary lines never runs out of memory once a file
+// is touched.
+constexpr std::size_t DOS_TEXT_ORDINARY_LINE = 80;
 
-// Windows listed as marks at a time by the window path (lines_by_windows.hpp).
-constexpr std::size_t MARK_WINDOWS = 16;
-
-// One line without its line end and its CR bytes. The scan that finds the line
-// end looks at every byte anyway, so it also tells whether the line holds a
-// backslash, the DOS path separator.
-struct dos_text_line {
-    std::string_view text;
-    bool has_backslash;
-};
+static_assert(DOS_TEXT_LINE_SLACK <= LINE_LOOK_AHEAD, "a line's slack lies in the read's zeros");
 
 struct dos_text_reader {
     byte_source source;
     line_finder finder;
     std::size_t read_size = 0;   // bytes one read may fill
     std::size_t line_limit = 0;  // bytes a line may hold, CRs dropped
-    line_buffer read;            // one read, then zeros to the end of its last window
-    line_buffer windows;         // the read's text_window masks
-    line_buffer marks;           // the line_marks lists of MARK_WINDOWS windows
+    line_buffer read;            // one read, then LINE_LOOK_AHEAD zeros
     std::size_t end = 0;         // of the bytes of this read that belong to the text
     bool at_end = false;         // the end of the text is reached: no more reads
     // Reading failed before the end, a line passed line_limit, or memory ran
@@ -67,16 +58,34 @@ dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size =
                                      std::size_t line_limit = DOS_TEXT_LINE_LIMIT,
                                      line_finder finder = best_line_finder());
 
-// The out-of-line steps of for_each_line. Only values go in, so that the
-// line's state stays in registers.
-bool fill_dos_text(dos_text_reader& reader);  // the next read, indexed; false at the end
+// The heap that a reader's buffers take at most, where each allocation costs
+// `per_allocation` bytes beside its own.
+std::size_t dos_text_reader_memory(std::size_t read_size, std::size_t line_limit, std::size_t per_allocation);
+
+// Calls on_line(const dos_text_line&) for each line in order, until the text
+// ends or on_line returns false, and returns on_line as it is then (its state
+// is held by value, where the line loop keeps it in registers). A line's text
+// stays valid only during its call, with DOS_TEXT_LINE_SLACK readable bytes
+// from its start. A last line without an LF is handed out whole; a line cut
+// short by a failure is not (reader.failed tells of it).
+template <typename On_line>
+On_line for_each_line(dos_text_reader& reader, On_line on_line)
+{
+    return for_each_line_found(reader, on_line);
+}
+
+// The steps the ways of lines/ take on a reader, out of line. Only values go
+// in, so that the line's state stays in registers.
+bool fill_dos_text(dos_text_reader& reader);  // the next read; false at the end
 // Adds a part of the current line to copied_line, emptied first unless
 // `continued`; false (and the reader failed) past the line limit or when
 // memory runs out.
 bool copy_line_part(dos_text_reader& reader, bool continued, const char* bytes, std::size_t length);
 
-// The line held in copied_line; copy_line_part left its slack behind it.
-inline dos_text_line copied_line(const dos_text_reader& reader, bool has_backslash)
+// The line held in copied_line; copy_line_part left its slack behind it. Its
+// CRs are gone, so it is searched for a backslash once it is whole.
+inline dos_text_line copied_line(const dos_text_reader& reader)
 {
-    return {std::string_view(reader.copied_line.bytes, reader.copied_line.size), has_backslash};
+    const line_buffer& line = reader.copied_line;
+    return {std::string_view(line.bytes, line.size), std::memchr(line.bytes, '\\', line.size) != nullptr};
 }

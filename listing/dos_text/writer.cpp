@@ -23,8 +23,30 @@ dos_text_writer open_dos_text_writer(byte_sink sink, std::size_t write_size)
     writer.sink = sink;
     // Exactly one write's worth (an I/O buffer is never larger than asked):
     // whole buffers keep the file's writes on page boundaries.
-    writer.failed = !reserve_io_buffer(writer.buffer, write_size > 0 ? write_size : 1);
+    writer.failed = !reserve_io_buffer(writer.buffer, write_size > 0 ? write_size : 1)
+                    || !reserve_prefix(writer, DOS_TEXT_ORDINARY_PREFIX);
     return writer;
+}
+
+std::size_t dos_text_writer_memory(std::size_t write_size, std::size_t prefix_limit, std::size_t per_allocation)
+{
+    return io_buffer_memory(write_size > 0 ? write_size : 1) + per_allocation + prefix_limit + PREFIX_SLACK
+           + per_allocation;
+}
+
+bool reserve_prefix(dos_text_writer& writer, std::size_t size)
+{
+    return size <= static_cast<std::size_t>(-1) - PREFIX_SLACK && reserve(writer.prefix, size + PREFIX_SLACK);
+}
+
+prefixed_lines start_prefixed_lines(dos_text_writer& writer)
+{
+    // Names before the first directory line get no prefix: the bare name.
+    // The prefix is read past its end by fixed-size moves, so even the
+    // empty one points at PREFIX_SLACK bytes.
+    static const char NO_PREFIX[PREFIX_SLACK] = {};
+    line_buffer& buffer = writer.buffer;
+    return {&writer, buffer.bytes + buffer.size, fixed_end_for(writer, 0), NO_PREFIX, 0};
 }
 
 dos_text_writer open_dos_text_writer(byte_sink sink, char* storage, std::size_t size)

@@ -2,19 +2,21 @@
 #pragma once
 
 #include "listing/dos_text/byte_stream.hpp"
-#include "listing/dos_text/reader.hpp"
+#include "listing/dos_text/line.hpp"
 #include "listing/dos_text/line_buffer.hpp"
 
 #include <cstddef>
 #include <cstring>
 #include <string_view>
-#include <type_traits>
 
 // DOS text as written: the caller writes each line end as CR LF, or has
-// write_text do it; no Ctrl-Z is added at the end.
+// write_text or write_prefixed_line do it; no Ctrl-Z is added at the end.
 struct dos_text_writer {
     byte_sink sink;
     line_buffer buffer;  // capacity is the size of one write
+    // The prefix of prefixed lines (set_prefix), with PREFIX_SLACK readable
+    // bytes past its text.
+    line_buffer prefix;
     // A write failed, or no buffer could be had: nothing more is written.
     bool failed = false;
 };
@@ -22,14 +24,28 @@ struct dos_text_writer {
 // Bytes one write hands over on hosts with memory to spare.
 constexpr std::size_t DOS_TEXT_WRITE_SIZE = std::size_t{1} << 18;
 
-// A writer that hands over `write_size` bytes at a time. When its buffer
+// Readable bytes past a prefix's text, so that a short prefix is moved in one
+// fixed-size move.
+constexpr std::size_t PREFIX_SLACK = 32;
+
+// A prefix of ordinary length: the listing format's directories are of at
+// most 63 characters, and one more is the backslash added to them. Room for
+// it is had when the writer opens.
+constexpr std::size_t DOS_TEXT_ORDINARY_PREFIX = 64;
+
+// A writer that hands over `write_size` bytes at a time. When its buffers
 // cannot be had, it starts out failed.
 dos_text_writer open_dos_text_writer(byte_sink sink, std::size_t write_size = DOS_TEXT_WRITE_SIZE);
 
 // A writer over storage[0 .. size) that the caller owns and keeps for the
 // writer's life: it needs no memory of its own, so a message can still go
-// out when none is left.
+// out when none is left. It writes no prefixed lines.
 dos_text_writer open_dos_text_writer(byte_sink sink, char* storage, std::size_t size);
+
+// The heap that a writer's buffers take at most, with prefixes of up to
+// `prefix_limit` bytes, where each allocation costs `per_allocation` bytes
+// beside its own.
+std::size_t dos_text_writer_memory(std::size_t write_size, std::size_t prefix_limit, std::size_t per_allocation);
 
 // Fills the buffer, hands it over and writes what does not fit.
 void write_bytes_past_buffer(dos_text_writer& writer, std::string_view bytes);
@@ -52,47 +68,41 @@ inline void write_line_end(dos_text_writer& writer)
     write_bytes(writer, std::string_view("\r\n", 2));
 }
 
-// A prefix as write_prefixed_line takes it: PREFIX_SLACK readable bytes past
-// its text, and a pointer that is never null.
-constexpr std::size_t PREFIX_SLACK = 32;
+// Writes text in which each "\n" stands for one line end.
+void write_text(dos_text_writer& writer, std::string_view text);
 
-// A fixed-size move of N bytes. Where registers are 64 bits wide, through a
-// vector of N bytes: one load and one store where the processor has such
-// registers (memcpy of 32 bytes is split into 16-byte moves even where AVX2
-// code is generated). Elsewhere (DOS) memcpy's own string moves take fewer
-// instructions than a vector built of 4-byte registers.
-using block_of_16 = char __attribute__((vector_size(16)));
-using block_of_32 = char __attribute__((vector_size(32)));
+// Hands over what is buffered; false if any write so far has failed.
+bool flush(dos_text_writer& writer);
 
-template <std::size_t N>
-inline void move_fixed(char* to, const char* from)
-{
-    static_assert(N == 16 || N == 32, "a block of 16 or 32 bytes");
-    if constexpr (sizeof(void*) >= 8) {
-        std::conditional_t<N == 16, block_of_16, block_of_32> bytes;
-        std::memcpy(&bytes, from, N);
-        std::memcpy(to, &bytes, N);
-    } else {
-        std::memcpy(to, from, N);
-    }
-}
-
-// The most a line of fixed-size moves writes: the prefix's move, the line's
-// move, CR LF.
-constexpr std::size_t FIXED_LINE_ROOM = PREFIX_SLACK + DOS_TEXT_LINE_SLACK + 2;
-
-// The free room of a writer's buffer, taken by a caller that writes many
-// lines under one prefix at a time: kept in its own registers, where the
-// writer's fields would be read from memory again after every copy. Given
-// back before any other call on the writer.
-struct write_cursor {
-    char* at;
+// Lines written under one prefix at a time, each as the prefix, the line and
+// CR LF: the writer's free room and the prefix, taken by a caller that keeps
+// them by value (in its own registers, where the writer's fields would be
+// read from memory again after every copy). Taken by start_prefixed_lines and
+// given back by end_prefixed_lines before any other call on the writer.
+struct prefixed_lines {
+    dos_text_writer* writer;
+    char* at;  // where the next line goes
     // Lines starting before it are moved in fixed-size moves: FIXED_LINE_ROOM
     // before the buffer's end, or the buffer's start (so never) while the
     // prefix is longer than its move. The buffer never moves, so this stays
     // where it is as lines go out, until the prefix changes.
     const char* fixed_end;
+    const char* prefix;  // never null, PREFIX_SLACK readable bytes past its text
+    std::size_t prefix_size;
 };
+
+// The most a line of fixed-size moves writes: the prefix's move, the line's
+// move, CR LF.
+constexpr std::size_t FIXED_LINE_ROOM = PREFIX_SLACK + DOS_TEXT_LINE_SLACK + 2;
+
+// The lines that follow, with no prefix until set_prefix gives one.
+prefixed_lines start_prefixed_lines(dos_text_writer& writer);
+
+inline void end_prefixed_lines(const prefixed_lines& lines)
+{
+    line_buffer& buffer = lines.writer->buffer;
+    buffer.size = static_cast<std::size_t>(lines.at - buffer.bytes);
+}
 
 inline const char* fixed_end_for(const dos_text_writer& writer, std::size_t prefix_size)
 {
@@ -102,14 +112,31 @@ inline const char* fixed_end_for(const dos_text_writer& writer, std::size_t pref
                : buffer.bytes;
 }
 
-inline write_cursor take_room(dos_text_writer& writer, std::size_t prefix_size)
-{
-    return {writer.buffer.bytes + writer.buffer.size, fixed_end_for(writer, prefix_size)};
-}
+// Room for a prefix of `size` bytes and its slack; false when memory has run
+// out.
+bool reserve_prefix(dos_text_writer& writer, std::size_t size);
 
-inline void give_back(dos_text_writer& writer, write_cursor room)
+// The prefix becomes `text`, a line as the reader hands it out, with `last`
+// as its last byte and `size` bytes in all: the text's size where it ends in
+// `last` already, one more where `last` is added. False when memory has run
+// out (the prefix is then as it was). Prefixes change every few dozen lines:
+// a short one is moved in one fixed-size move, which reads no further than
+// the line's slack.
+inline bool set_prefix(prefixed_lines& lines, dos_text_line text, std::size_t size, char last)
 {
-    writer.buffer.size = static_cast<std::size_t>(room.at - writer.buffer.bytes);
+    dos_text_writer& writer = *lines.writer;
+    if (size + PREFIX_SLACK > writer.prefix.capacity && !reserve_prefix(writer, size))
+        return false;
+    char* const bytes = writer.prefix.bytes;
+    if (text.text.size() <= DOS_TEXT_LINE_SLACK)
+        move_fixed<DOS_TEXT_LINE_SLACK>(bytes, text.text.data());
+    else
+        std::memcpy(bytes, text.text.data(), text.text.size());
+    bytes[size - 1] = last;
+    lines.prefix = bytes;
+    lines.prefix_size = size;
+    lines.fixed_end = fixed_end_for(writer, size);
+    return true;
 }
 
 // The lines that write_prefixed_line does not move in fixed-size moves,
@@ -120,33 +147,25 @@ inline void give_back(dos_text_writer& writer, write_cursor room)
 char* write_prefixed_line_in_full(dos_text_writer& writer, char* at, const char* prefix, std::size_t prefix_size,
                                   const char* text, std::size_t text_size);
 
-// Writes `prefix`, then a line as the reader handed it out, then CR LF;
-// false once a write has failed. `room` was taken for this prefix. Lines of a
-// listing vary in length from one to the next, so a short prefix and a short
-// line are each moved in one fixed-size move rather than by a branch on their
-// lengths: that reads up to PREFIX_SLACK bytes past the prefix and
-// DOS_TEXT_LINE_SLACK past the line's start, which the caller and the reader
-// guarantee are there.
-inline bool write_prefixed_line(dos_text_writer& writer, write_cursor& room, std::string_view prefix,
-                                dos_text_line line)
+// Writes the prefix, then a line as the reader handed it out, then CR LF;
+// false once a write has failed. Lines of a listing vary in length from one
+// to the next, so a short prefix and a short line are each moved in one
+// fixed-size move rather than by a branch on their lengths: that reads up to
+// PREFIX_SLACK bytes past the prefix and DOS_TEXT_LINE_SLACK past the line's
+// start, which the writer and the reader guarantee are there.
+inline bool write_prefixed_line(prefixed_lines& lines, dos_text_line line)
 {
-    const std::size_t p = prefix.size(), n = line.text.size();
-    if (n <= DOS_TEXT_LINE_SLACK && room.at < room.fixed_end) {
-        move_fixed<PREFIX_SLACK>(room.at, prefix.data());
-        move_fixed<DOS_TEXT_LINE_SLACK>(room.at + p, line.text.data());
-        std::memcpy(room.at + p + n, "\r\n", 2);
-        room.at += p + n + 2;
+    const std::size_t p = lines.prefix_size, n = line.text.size();
+    if (n <= DOS_TEXT_LINE_SLACK && lines.at < lines.fixed_end) {
+        move_fixed<PREFIX_SLACK>(lines.at, lines.prefix);
+        move_fixed<DOS_TEXT_LINE_SLACK>(lines.at + p, line.text.data());
+        std::memcpy(lines.at + p + n, "\r\n", 2);
+        lines.at += p + n + 2;
         return true;
     }
-    char* const next = write_prefixed_line_in_full(writer, room.at, prefix.data(), p, line.text.data(), n);
+    char* const next = write_prefixed_line_in_full(*lines.writer, lines.at, lines.prefix, p, line.text.data(), n);
     if (next == nullptr)
         return false;
-    room.at = next;
+    lines.at = next;
     return true;
 }
-
-// Writes text in which each "\n" stands for one line end.
-void write_text(dos_text_writer& writer, std::string_view text);
-
-// Hands over what is buffered; false if any write so far has failed.
-bool flush(dos_text_writer& writer);

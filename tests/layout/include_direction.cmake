@@ -1,32 +1,75 @@
+cmake_policy(VERSION 3.20)
 # Fails when a source file includes across a boundary of the layout:
 #   listing/ includes nothing of cli/ (the conversion knows no host);
-#   cli/host/<host>/ includes nothing of another host's folder.
+#   cli/host/<host>/ includes nothing of another host's folder;
+#   listing/dos_text/lines/ is included only by itself and the reader;
+#   the writer includes nothing of the reader, not even through another file;
+#   no file includes, through any chain, a file that includes it back.
 #   cmake -DSOURCE=<top of the tree> -P include_direction.cmake
 file(GLOB_RECURSE sources RELATIVE "${SOURCE}"
      "${SOURCE}/listing/*" "${SOURCE}/cli/*")
+list(FILTER sources INCLUDE REGEX "\\.(cpp|hpp|h|S)$")
 set(hosts posix windows dos)
 set(faults "")
+# The tree's own includes of each file, as include_<n>, n its place in sources.
+set(n 0)
 foreach(source IN LISTS sources)
-  if(NOT source MATCHES "\\.(cpp|hpp|h|S)$")
-    continue()
-  endif()
   file(STRINGS "${SOURCE}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   set(own_host "")
   if(source MATCHES "^cli/host/([^/]+)/")
     set(own_host "${CMAKE_MATCH_1}")
   endif()
+  set(include_${n} "")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*" "\\1" included "${line}")
+    if(included MATCHES "^(listing|cli)/")
+      list(APPEND include_${n} "${included}")
+    endif()
     if(source MATCHES "^listing/" AND included MATCHES "^cli/")
-      list(APPEND faults "${source}: includes ${included}; listing/ may not include cli/")
+      list(APPEND faults "${source}: includes ${included}: listing/ may not include cli/")
+    endif()
+    if(included MATCHES "^listing/dos_text/lines/"
+       AND NOT source MATCHES "^listing/dos_text/(lines/|reader\\.)")
+      list(APPEND faults "${source}: includes ${included}: only lines/ and the reader may")
     endif()
     foreach(host IN LISTS hosts)
       if(included MATCHES "^cli/host/${host}/" AND NOT host STREQUAL own_host)
-        list(APPEND faults "${source}: includes ${included}; only cli/host/${host}/ may")
+        list(APPEND faults "${source}: includes ${included}: only cli/host/${host}/ may")
       endif()
     endforeach()
   endforeach()
+  math(EXPR n "${n} + 1")
 endforeach()
+
+# Every file a file reaches through its includes.
+function(reached_from source out)
+  set(seen "")
+  list(FIND sources "${source}" at)
+  set(work ${include_${at}})
+  while(work)
+    list(POP_FRONT work next)
+    if(next IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen "${next}")
+    list(FIND sources "${next}" at)
+    if(at GREATER -1)
+      list(APPEND work ${include_${at}})
+    endif()
+  endwhile()
+  set(${out} "${seen}" PARENT_SCOPE)
+endfunction()
+
+foreach(source IN LISTS sources)
+  reached_from("${source}" reached)
+  if(source IN_LIST reached)
+    list(APPEND faults "${source}: includes itself back through its includes")
+  endif()
+  if(source MATCHES "^listing/dos_text/writer\\." AND "listing/dos_text/reader.hpp" IN_LIST reached)
+    list(APPEND faults "${source}: reaches the reader, and the writer may include nothing of it")
+  endif()
+endforeach()
+
 list(LENGTH sources checked)
 if(faults)
   string(REPLACE ";" "\n  " faults "${faults}")

@@ -32,18 +32,21 @@ std::string convert(const std::string& listing_bytes, std::size_t buffer_size,
     return out.bytes;
 }
 
-struct finders {
-    line_finder all[8];
-    std::size_t count = runnable_line_finders(all, 8);
-    const line_finder* begin() const { return all; }
-    const line_finder* end() const { return all + count; }
-};
+// Every way of finding lines of this target's table that this processor runs.
+std::vector<line_finder> finders()
+{
+    std::vector<line_finder> runnable;
+    for (const line_finder& finder : line_finders())
+        if (finder.runs())
+            runnable.push_back(finder);
+    return runnable;
+}
 
 TEST(convert_listing, table_of_listings)
 {
     const std::vector<conversion_case> cases = conversion_cases();
     ASSERT_GE(cases.size(), 19u);
-    for (const line_finder& finder : finders{})
+    for (const line_finder& finder : finders())
         for (const conversion_case& c : cases)
             EXPECT_EQ(convert(c.listing, DOS_TEXT_READ_SIZE, finder), c.path_list)
                 << c.what << ", " << finder.name << " lines";
@@ -63,7 +66,7 @@ TEST(convert_listing, same_path_list_for_every_buffer_size_and_offset)
             while (lead.size() < shift)
                 lead += LEAD_PATTERN[lead.size() % LEAD_PATTERN.size()];
             for (std::size_t size : BUFFER_SIZES)
-                for (const line_finder& finder : finders{})
+                for (const line_finder& finder : finders())
                     ASSERT_EQ(convert(lead + c.listing, size, finder), c.path_list)
                         << c.what << ", buffer of " << size << ", shifted by " << shift << ", "
                         << finder.name << " lines";
@@ -103,7 +106,7 @@ TEST(convert_listing, every_line_length_with_each_odd_byte)
         }
     }
     for (std::size_t size : {std::size_t{7}, std::size_t{64}, std::size_t{100}, DOS_TEXT_READ_SIZE})
-        for (const line_finder& finder : finders{})
+        for (const line_finder& finder : finders())
             ASSERT_EQ(convert(listing, size, finder), expected)
                 << "buffer of " << size << ", " << finder.name << " lines";
 }

@@ -4,35 +4,47 @@
 
 #include "listing/dos_text/byte_stream.hpp"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 // Hands out `bytes`, which must outlive it, in reads of at most the size
-// asked; then the end.
+// asked; then the end, or with `fails`, a failed read (-1).
 struct memory_source {
     std::string_view bytes;
+    bool fails = false;
 
     static long read(void* context, char* into, std::size_t capacity)
     {
-        std::string_view& left = static_cast<memory_source*>(context)->bytes;
-        const std::size_t n = capacity < left.size() ? capacity : left.size();
-        if (n > 0)
-            std::memcpy(into, left.data(), n);
-        left.remove_prefix(n);
+        auto& self = *static_cast<memory_source*>(context);
+        const std::size_t n = capacity < self.bytes.size() ? capacity : self.bytes.size();
+        if (n == 0)
+            return self.fails ? -1 : 0;
+        std::memcpy(into, self.bytes.data(), n);
+        self.bytes.remove_prefix(n);
         return static_cast<long>(n);
     }
     byte_source source() { return {read, this}; }
 };
 
-// Appends every write to `bytes`.
+// Appends what it takes to `bytes`: at most `per_call` bytes a call, as a
+// pipe or a signal may cut a write short; once `room` bytes are taken, each
+// write fails (-1), as on a full disk.
 struct string_sink {
     std::string bytes;
+    std::size_t per_call = static_cast<std::size_t>(-1);
+    std::size_t room = static_cast<std::size_t>(-1);
 
     static long write(void* context, const char* from, std::size_t length)
     {
-        static_cast<string_sink*>(context)->bytes.append(from, length);
-        return static_cast<long>(length);
+        auto& self = *static_cast<string_sink*>(context);
+        std::size_t n = length < self.per_call ? length : self.per_call;
+        n = n < self.room - self.bytes.size() ? n : self.room - self.bytes.size();
+        if (n == 0)
+            return -1;
+        self.bytes.append(from, n);
+        return static_cast<long>(n);
     }
     byte_sink sink() { return {write, this}; }
 };

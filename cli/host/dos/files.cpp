@@ -2,8 +2,7 @@
 
 #include "cli/host/dos/dos_calls.hpp"
 #include "cli/host/dos/runtime/heap.hpp"
-#include "listing/dos_text/reader.hpp"
-#include "listing/dos_text/writer.hpp"
+#include "listing/convert_listing.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -76,11 +75,6 @@ stream_sizes host_stream_sizes()
     constexpr std::size_t READ = 2048, SMALL_WRITE = 2048, LARGE_WRITE = 8192;
     constexpr std::size_t LINE_LIMIT = 16384 - DOS_TEXT_LINE_SLACK;
     constexpr std::size_t BLOCK = 4;  // the heap's header of each allocation
-    // The read buffer with its last window's slack, the write buffer, the
-    // line being read with its slack, and the directory with its backslash
-    // and the slack its fixed-size copies read.
-    constexpr std::size_t NEEDED = READ + 64 + BLOCK + LARGE_WRITE + BLOCK
-                                   + LINE_LIMIT + DOS_TEXT_LINE_SLACK + BLOCK
-                                   + LINE_LIMIT + 1 + PREFIX_SLACK + BLOCK;
-    return {READ, dos_heap_room() >= NEEDED ? LARGE_WRITE : SMALL_WRITE, LINE_LIMIT};
+    const bool large = dos_heap_room() >= conversion_memory(READ, LARGE_WRITE, LINE_LIMIT, BLOCK);
+    return {READ, large ? LARGE_WRITE : SMALL_WRITE, LINE_LIMIT};
 }

@@ -1,14 +1,9 @@
 // The DOS text reader and writer at their edges: failures, limits, buffer sizes.
-#include "listing/dos_text/for_each_line.hpp"
 #include "listing/dos_text/reader.hpp"
 #include "listing/dos_text/writer.hpp"
-#include "cli/host/files.hpp"
 #include "support/memory_streams.hpp"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -41,25 +36,21 @@ TEST(dos_text_writer, line_ends_become_cr_lf_and_order_survives_small_buffers)
 
 TEST(dos_text_writer, failed_write_is_kept)
 {
-    const int fd = open("/dev/full", O_WRONLY);
-    ASSERT_GE(fd, 0);
-    dos_text_writer writer = open_dos_text_writer(file_sink(fd), 16);
+    string_sink full;
+    full.room = 0;
+    dos_text_writer writer = open_dos_text_writer(full.sink(), 16);
     write_bytes(writer, "more than sixteen bytes");
     EXPECT_TRUE(writer.failed);
     write_bytes(writer, "x");
     EXPECT_FALSE(flush(writer));
-    close(fd);
 }
 
 TEST(dos_text_reader, failed_read_ends_the_text_and_is_kept)
 {
-    // Reading address 0 of a process's own memory fails with EIO.
-    const int fd = open("/proc/self/mem", O_RDONLY);
-    ASSERT_GE(fd, 0);
-    dos_text_reader reader = open_dos_text_reader(file_source(fd), 64);
+    memory_source failing{"", true};
+    dos_text_reader reader = open_dos_text_reader(failing.source(), 64);
     EXPECT_EQ(lines_of(reader), std::vector<std::string>{});
     EXPECT_TRUE(reader.failed);
-    close(fd);
 }
 
 TEST(dos_text_reader, lines_in_order_until_the_end_or_a_stop)
@@ -101,32 +92,6 @@ TEST(dos_text_reader, lines_up_to_the_limit_are_whole_and_a_longer_one_fails)
             reader = open_dos_text_reader(over.source(), read_size, LIMIT);
             EXPECT_EQ(lines_of(reader), std::vector<std::string>{"first"}) << "reads of " << read_size;
             EXPECT_TRUE(reader.failed);
-        }
-    }
-}
-
-// Every scan this processor runs must give the same masks as the portable one,
-// on every byte value at every position.
-TEST(window_scan, every_scan_agrees_with_the_portable_one)
-{
-    std::string bytes(64 * 8, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>((i * 7 + i / 64) % 256);
-    for (std::size_t i = 0; i < bytes.size(); i += 5)
-        bytes[i] = "\n\r\\"[i % 3];
-    std::vector<text_window> expected(8), got(8);
-    scan_windows_portable(bytes.data(), 8, expected.data());
-    line_finder scans[8];
-    const std::size_t count = runnable_line_finders(scans, 8);
-    ASSERT_GE(count, 1u);
-    for (std::size_t s = 0; s < count; ++s) {
-        if (scans[s].search != line_search::windows)
-            continue;  // no windows
-        scans[s].scan(bytes.data(), 8, got.data());
-        for (std::size_t w = 0; w < 8; ++w) {
-            EXPECT_EQ(got[w].lf, expected[w].lf) << scans[s].name << " window " << w;
-            EXPECT_EQ(got[w].cr, expected[w].cr) << scans[s].name << " window " << w;
-            EXPECT_EQ(got[w].backslash, expected[w].backslash) << scans[s].name << " window " << w;
         }
     }
 }

@@ -1,24 +1,23 @@
-// Lines found 64 bytes at a time from the start of a line: where a processor
-// compares 32 bytes at once (x86-64 with AVX2). Most lines of a listing are
-// far shorter, so the two loads find the ends of several lines and tell
-// which hold a backslash or a stray CR; the writer then moves each line of up
-// to 32 bytes in one 32-byte move from its start.
+// Lines found 64 bytes at a time from the start of a line: x86-64 with AVX2,
+// which compares 32 bytes at once. Most lines of a listing are far shorter,
+// so two loads find the ends of several lines and tell which hold a backslash
+// or a stray CR.
 #pragma once
 
-#include "listing/dos_text/lines_by_search.hpp"
-#include "listing/dos_text/reader.hpp"
+#include "listing/dos_text/lines/line_finder.hpp"
+#include "listing/dos_text/lines/shared_steps.hpp"
 
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #define LSTPATHS_AVX2 __attribute__((target("avx2,bmi,bmi2")))
 
 // The bytes a load is compared with, each 32 times: LF, CR and backslash
-// (reader.cpp). Defined out of line, so that the loop compares with them where
-// they are in memory: as constants the optimizer would rebuild each of them
-// for every line, since the loop's calls end the life of every vector register.
+// (table_x86_64.cpp). Defined out of line, so that the loop compares with them
+// where they are in memory: as constants the optimizer would rebuild each of
+// them for every line, since the loop's calls end the life of every vector
+// register.
 struct line_byte_rows {
     alignas(32) char rows[3][32];
 };
@@ -62,27 +61,17 @@ LSTPATHS_AVX2 inline load_marks mark_load(const char* at)
     return {lfs, lfs & (crs << 1), stray_crs | bytes_equal_64(low, high, 2), stray_crs};
 }
 
-// Whether a copied line holds a backslash: its CRs are gone, so its text is
-// searched once it is whole.
-inline bool copied_has_backslash(const dos_text_reader& reader)
+// The line loop. The 64 bytes from a line's start serve every line whose LF
+// they hold, so the next loads wait only for the last of them: no line waits
+// for the loads of the one before it, and a load's lines without odd bytes
+// are handed out with no look of their own. A line that the loads do not
+// settle (no LF in the 64 bytes from its start, or begun in an earlier read)
+// is searched for. The read's LINE_LOOK_AHEAD zeros keep the loads in the
+// buffer and find no LF past the text.
+template <typename Reader, typename On_line>
+LSTPATHS_AVX2 __attribute__((always_inline)) inline void hand_out_lines_by_avx2(Reader& reader, On_line& on_line)
 {
-    return std::memchr(reader.copied_line.bytes, '\\', reader.copied_line.size) != nullptr;
-}
-
-// The line loop of for_each_line_by_vectors. The 64 bytes from a line's
-// start serve every line whose LF they hold, so the next loads wait only for
-// the last of them: no line waits for the loads of the one before it, and a
-// load's lines without odd bytes are handed out with no look of their own.
-// A line that the loads do not settle (no LF in the 64 bytes from its start,
-// or begun in an earlier read) is searched for as the search path does; so
-// is the line under way at a read's end. Each read is followed by at least
-// WINDOW_BYTES zeros (fill_dos_text), so the loads stay in the buffer and
-// find no LF past the text.
-template <typename On_line>
-LSTPATHS_AVX2 __attribute__((always_inline)) inline void hand_out_lines_by_vectors(dos_text_reader& reader,
-                                                                                  On_line& on_line)
-{
-    static_assert(WINDOW_BYTES == 64, "two loads at a line's start stay in the read's window of zeros");
+    static_assert(LINE_LOOK_AHEAD >= 64, "two loads from a line's start stay in the read's zeros");
     bool copied = false;  // the line under way's start is in copied_line
     while (fill_dos_text(reader)) {
         const char* at = reader.read.bytes;
@@ -109,7 +98,7 @@ LSTPATHS_AVX2 __attribute__((always_inline)) inline void hand_out_lines_by_vecto
                         // A stray CR: the line is copied without its CRs.
                         if (!copy_line_part(reader, false, at + start, lf - start))
                             return;
-                        going_on = on_line(copied_line(reader, copied_has_backslash(reader)));
+                        going_on = on_line(copied_line(reader));
                     }
                     if (!going_on)
                         return;
@@ -120,44 +109,26 @@ LSTPATHS_AVX2 __attribute__((always_inline)) inline void hand_out_lines_by_vecto
                     continue;
                 }
             }
-            // No LF in the load, or the line was begun in an earlier read.
-            const char* const lf = find_byte(at, end, '\n');
-            if (lf == end) {
-                // The line goes on past this read.
-                if (!copy_line_part(reader, copied, at, static_cast<std::size_t>(end - at)))
-                    return;
-                copied = true;
-                break;
-            }
-            // A CR right before the LF goes without a copy; any other is
-            // stray, and the line is copied without its CRs.
-            const char* const cr = find_byte(at, lf, '\r');
             dos_text_line line;
-            if (copied || cr + 1 < lf) {
-                if (!copy_line_part(reader, copied, at, static_cast<std::size_t>(lf - at)))
-                    return;
-                line = copied_line(reader, copied_has_backslash(reader));
-            } else {
-                line = {std::string_view(at, static_cast<std::size_t>(cr - at)), find_byte(at, cr, '\\') != cr};
-            }
-            copied = false;
+            const searched found = search_line(reader, at, end, copied, line);
+            if (found == searched::failed)
+                return;
+            if (found == searched::past_read)
+                break;
             if (!on_line(line))
                 return;
-            at = lf + 1;
         }
     }
-    if (copied && !reader.failed)
-        on_line(copied_line(reader, copied_has_backslash(reader)));
+    hand_out_last_line(reader, copied, on_line);
 }
 
-// for_each_line by vectors. on_line's state is copied into a local of this
-// function, which it can keep in registers, unlike a parameter or the
-// returned object (both in the caller's memory): so the returned object is a
-// copy, not the local itself.
-template <typename On_line>
-LSTPATHS_AVX2 On_line for_each_line_by_vectors(dos_text_reader& reader, const On_line& on_line)
+// on_line's state is copied into a local of this function, which it can keep
+// in registers, unlike a parameter or the returned object (both in the
+// caller's memory): so the returned object is a copy, not the local itself.
+template <typename Reader, typename On_line>
+LSTPATHS_AVX2 On_line for_each_line_by_avx2(Reader& reader, const On_line& on_line)
 {
     On_line lines = on_line;
-    hand_out_lines_by_vectors(reader, lines);
+    hand_out_lines_by_avx2(reader, lines);
     return On_line(lines);
 }

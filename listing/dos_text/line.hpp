@@ -1,0 +1,50 @@
+// A line of DOS text as the reader hands it out and the writer takes it, and
+// the byte search and fixed-size move that both make on such lines.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+
+// One line without its line end and its CR bytes. The search that finds the
+// line end looks at its bytes anyway, so it also tells whether the line holds
+// a backslash, the DOS path separator.
+struct dos_text_line {
+    std::string_view text;
+    bool has_backslash;
+};
+
+// Readable bytes, not part of the line, that follow the start of every line
+// handed out, so that a short line is moved in one fixed-size move: 32 where
+// registers are 64 bits wide, 16 on narrower processors such as DOS's, where
+// each byte more of a fixed-size move costs instructions of its own.
+constexpr std::size_t DOS_TEXT_LINE_SLACK = sizeof(void*) >= 8 ? 32 : 16;
+
+// The first `byte` in [from, end), or end.
+inline const char* find_byte(const char* from, const char* end, char byte)
+{
+    const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
+    return found != nullptr ? static_cast<const char*>(found) : end;
+}
+
+// A fixed-size move of N bytes. Where registers are 64 bits wide, through a
+// vector of N bytes: one load and one store where the processor has such
+// registers (memcpy of 32 bytes is split into 16-byte moves even where AVX2
+// code is generated). Elsewhere (DOS) memcpy's own string moves take fewer
+// instructions than a vector built of 4-byte registers.
+using block_of_16 = char __attribute__((vector_size(16)));
+using block_of_32 = char __attribute__((vector_size(32)));
+
+template <std::size_t N>
+inline void move_fixed(char* to, const char* from)
+{
+    static_assert(N == 16 || N == 32, "a block of 16 or 32 bytes");
+    if constexpr (sizeof(void*) >= 8) {
+        std::conditional_t<N == 16, block_of_16, block_of_32> bytes;
+        std::memcpy(&bytes, from, N);
+        std::memcpy(to, &bytes, N);
+    } else {
+        std::memcpy(to, from, N);
+    }
+}
