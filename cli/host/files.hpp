@@ -1,5 +1,13 @@
 // The files of a run: finding and opening the listing, opening the output,
 // and the reads and writes of open files.
+//
+// cli/host/ is what every host gives the run, as headers: this one,
+// console.hpp, arguments.hpp and process.hpp; file_streams.cpp turns any
+// host's os_read and os_write into the byte_source and byte_sink of
+// listing/dos_text/. Each host has its own folder, with one file per header
+// and no host suffix: posix/, windows/, dos/. CMake builds exactly one of
+// them. A host folder includes these headers and listing/, never another
+// host's folder.
 #pragma once
 
 #include "listing/dos_text/byte_stream.hpp"

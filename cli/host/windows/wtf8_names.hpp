@@ -1,4 +1,9 @@
 // Windows only: between the WTF-8 names the run handles and UTF-16 names.
+//
+// cli/host/windows/ is the Windows host (mingw-w64): files opened by their
+// UTF-16 names, binary; the console API for clearing and for messages.
+// Besides the four services, these name conversions (exact both ways, and
+// the long-path form) and file_identity.hpp (telling two open files apart).
 #pragma once
 
 #include <string>
