@@ -50,6 +50,10 @@ int main(int argc, char** argv)
     // output as it was. It is not reported: the screen stays empty.
     char listing_name[sizeof LISTING_FILE_NAME];
     const int listing_fd = open_listing(LISTING_FILE_NAME, listing_name);
+    if (listing_fd == NO_MEMORY_FOR_THE_LISTING) {
+        write_console(NO_MEMORY_MESSAGE);
+        return EXIT_FAILURE;
+    }
     if (listing_fd < 0)
         return EXIT_FAILURE;
 

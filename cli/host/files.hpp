@@ -20,8 +20,10 @@
 // in byte order when there are several). Stores the name opened in
 // `opened_name`, which has room for as many bytes as `name` and its NUL: a
 // name that matches it ignoring case is as long. Returns -1 when there is no
-// such file.
+// such file, NO_MEMORY_FOR_THE_LISTING when memory ran out in the search for
+// it (whether it is there is then not known).
 int open_listing(const char* name, char* opened_name);
+constexpr int NO_MEMORY_FOR_THE_LISTING = -2;
 
 // Opens the output for writing, created when missing, then empties it.
 // Refuses (returns -1, nothing created or emptied) when it is the listing

@@ -168,6 +168,26 @@ TEST(run, output_that_resolves_to_a_name_like_the_listing_is_refused)
     EXPECT_EQ(dir.read("sub/made.lst"), PATH_LIST);
 }
 
+// As far as the kernel follows a chain of links (40), the output is made at
+// its end; one link more, and the open fails as the kernel's would.
+TEST(run, output_through_a_chain_of_links_as_long_as_the_kernel_follows)
+{
+    for (int links : {39, 40, 41}) {
+        scratch_dir dir;
+        dir.write("korvex.vdx", LISTING);
+        for (int i = 1; i <= links; ++i)
+            ASSERT_EQ(symlink(i < links ? ("c" + std::to_string(i + 1)).c_str() : "end.lst", dir.at("c" + std::to_string(i)).c_str()), 0);
+        run_result r = run_lstpaths(dir.path, {"c1"});
+        if (links <= 40) {
+            EXPECT_EQ(r.status, 0) << links << " links";
+            EXPECT_EQ(dir.read("end.lst"), PATH_LIST) << links << " links";
+        } else {
+            EXPECT_EQ(r.status, 1) << links << " links";
+            EXPECT_EQ(r.output, open_failure("c1")) << links << " links";
+        }
+    }
+}
+
 TEST(run, output_name_is_used_as_typed)
 {
     scratch_dir dir;

@@ -1,10 +1,17 @@
-// Loaded into a run with LD_PRELOAD: the k-th allocation and every one after
-// it fail, k from $LSTPATHS_FAIL_ALLOCATION_FROM (counted from 1, from the
-// start of the process). Unset or 0: nothing fails. Lets a test walk a run
-// through running out of memory at each of its allocations in turn.
+// Loaded into a run with LD_PRELOAD, it makes allocations fail, counted from 1
+// from the moment this module is set up (allocations before it, such as a
+// sanitizer runtime's, are not counted):
+//   LSTPATHS_FAIL_ALLOCATION=k        the k-th allocation alone fails
+//   LSTPATHS_FAIL_ALLOCATION_FROM=k   the k-th and every one after it fail
+// and once one has failed, the file named by LSTPATHS_FAILED_MARK is made,
+// so that a test knows whether its run met a failure at all. Lets a test walk
+// a run through running out of memory at each of its allocations in turn.
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -15,23 +22,46 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 
 namespace {
 
+bool counting = false;
 unsigned long calls = 0;
-unsigned long failing_from = static_cast<unsigned long>(-1);
-bool read_setting = false;
+unsigned long failing = 0;  // the allocation that fails, 0 for none
+bool failing_on = false;    // and every one after it
+const char* failed_mark = nullptr;
+bool marked = false;
+
+unsigned long setting(const char* name)
+{
+    // getenv allocates nothing.
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::strtoul(value, nullptr, 10) : 0;
+}
+
+// Read when the module is set up, before the program's own code runs.
+__attribute__((constructor)) void read_settings()
+{
+    failing = setting("LSTPATHS_FAIL_ALLOCATION");
+    if (failing == 0) {
+        failing = setting("LSTPATHS_FAIL_ALLOCATION_FROM");
+        failing_on = true;
+    }
+    failed_mark = std::getenv("LSTPATHS_FAILED_MARK");
+    counting = true;
+}
 
 bool fails()
 {
-    if (!read_setting) {
-        read_setting = true;
-        // getenv allocates nothing.
-        if (const char* from = std::getenv("LSTPATHS_FAIL_ALLOCATION_FROM")) {
-            const unsigned long k = std::strtoul(from, nullptr, 10);
-            if (k > 0)
-                failing_from = k;
-        }
-    }
-    if (++calls < failing_from)
+    if (!counting || failing == 0)
         return false;
+    ++calls;
+    if (calls < failing || (calls > failing && !failing_on))
+        return false;
+    if (!marked && failed_mark != nullptr) {
+        marked = true;
+        // open and close, which allocate nothing.
+        const int fd = open(failed_mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            close(fd);
+    }
     errno = ENOMEM;
     return true;
 }

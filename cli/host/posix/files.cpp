@@ -38,18 +38,20 @@ bool is_readable_kind(const char* name)
     return stat(name, &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+enum class lookup { found, none, no_memory };
+
 // Stores the name under which the listing stands in the current folder in
-// `found`; false if there is none.
-bool find_listing(const char* name, char* found)
+// `found`.
+lookup find_listing(const char* name, char* found)
 {
     if (is_readable_kind(name)) {
         std::strcpy(found, name);
-        return true;
+        return lookup::found;
     }
     bool any = false;
     DIR* dir = opendir(".");
     if (dir == nullptr)
-        return false;
+        return errno == ENOMEM ? lookup::no_memory : lookup::none;
     while (const dirent* entry = readdir(dir)) {
         if (equal_ignoring_ascii_case(entry->d_name, name) && (!any || std::strcmp(entry->d_name, found) < 0)
             && is_readable_kind(entry->d_name)) {
@@ -58,7 +60,7 @@ bool find_listing(const char* name, char* found)
         }
     }
     closedir(dir);
-    return any;
+    return any ? lookup::found : lookup::none;
 }
 
 int open_retrying(const char* name, int flags, mode_t mode = 0)
@@ -107,10 +109,13 @@ bool resolve_links(const char* name, char (&resolved)[PATH_MAX])
     if (std::strlen(name) >= sizeof resolved)
         return false;
     std::strcpy(resolved, name);
-    for (int hops = 0; hops < 40; ++hops) {
+    // Linux follows 40 links in one name (MAXSYMLINKS), and fails on the 41st.
+    for (int links = 0;; ++links) {
         struct stat st;
         if (lstat(resolved, &st) != 0 || !S_ISLNK(st.st_mode))
             return true;
+        if (links == 40)
+            return false;
         char target[PATH_MAX];
         const ssize_t n = readlink(resolved, target, sizeof target - 1);
         if (n <= 0)
@@ -124,7 +129,6 @@ bool resolve_links(const char* name, char (&resolved)[PATH_MAX])
             return false;
         std::memcpy(resolved + folder, target, static_cast<std::size_t>(n) + 1);
     }
-    return false;
 }
 
 } // namespace
@@ -149,8 +153,14 @@ long os_write(int fd, const char* bytes, std::size_t length)
 
 int open_listing(const char* name, char* opened_name)
 {
-    if (!find_listing(name, opened_name))
+    switch (find_listing(name, opened_name)) {
+    case lookup::no_memory:
+        return NO_MEMORY_FOR_THE_LISTING;
+    case lookup::none:
         return -1;
+    case lookup::found:
+        break;
+    }
     const int fd = open_retrying(opened_name, O_RDONLY);
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
