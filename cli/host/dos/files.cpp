@@ -12,11 +12,83 @@ namespace {
 // The largest count one read or write takes.
 constexpr std::uint16_t MOST_AT_ONCE = 0x8000;
 
+constexpr std::uint16_t READ_ONLY = 0x01;  // a file attribute
+constexpr std::uint16_t IS_DEVICE = 0x80;  // in a handle's device information
+
 // DOS's canonical name of a file (int 21h, AH=60h): full, upper case, with
 // the drive letter. False if DOS rejects the name.
 bool canonical_name(const char* name, char (&canonical)[128])
 {
     return !dos_call({0x6000, 0, 0, 0, offset_of(name), offset_of(canonical), false}).carry;
+}
+
+std::uint16_t handle(int fd)
+{
+    return static_cast<std::uint16_t>(fd);
+}
+
+// Moves a file's position to `offset` from `origin` (0 the start, 2 the end):
+// the position afterwards, or -1.
+long seek(int fd, int origin, std::uint32_t offset)
+{
+    const dos_registers r =
+        dos_call({static_cast<std::uint16_t>(0x4200 | origin), handle(fd), static_cast<std::uint16_t>(offset >> 16),
+                  static_cast<std::uint16_t>(offset), 0, 0, false});
+    return r.carry ? -1 : static_cast<long>(std::uint32_t{r.dx} << 16 | r.ax);
+}
+
+// A file's size, date and time (int 21h AX=5700h), each -1 where DOS cannot
+// tell them.
+struct file_stamp {
+    long size, date_and_time;
+    bool operator==(const file_stamp& other) const
+    {
+        return size == other.size && date_and_time == other.date_and_time;
+    }
+};
+
+file_stamp stamp_of(int fd)
+{
+    const dos_registers r = dos_call({0x5700, handle(fd), 0, 0, 0, 0, false});
+    const long size = seek(fd, 2, 0);
+    return {size, r.carry ? -1 : static_cast<long>(std::uint32_t{r.dx} << 16 | r.cx)};
+}
+
+bool same_bytes(int a, int b)
+{
+    char bytes_a[256], bytes_b[256];
+    for (;;) {
+        const long n = os_read(a, bytes_a, sizeof bytes_a);
+        if (n < 0 || os_read(b, bytes_b, static_cast<std::size_t>(n)) != n)
+            return false;
+        if (n == 0)
+            return true;
+        if (std::memcmp(bytes_a, bytes_b, static_cast<std::size_t>(n)) != 0)
+            return false;
+    }
+}
+
+// Whether an existing file `name` may be the open listing under another name:
+// DOS has no file identity a program can read on every system and emulator
+// (a second drive on the same folder, SUBST, a network share, a host's link
+// under DOSBox all give other canonical names), so a file that is not a
+// device and holds the listing's bytes under its date and time is taken for
+// it. A byte-identical copy with the same date and time is refused with it.
+// The listing is read from its start again afterwards.
+bool may_be_the_listing(const char* name, int listing_fd)
+{
+    const dos_registers opened = dos_call({0x3D00, 0, 0, offset_of(name), 0, 0, false});  // open, read only
+    if (opened.carry)
+        return false;
+    const int fd = opened.ax;
+    const dos_registers device = dos_call({0x4400, handle(fd), 0, 0, 0, 0, false});
+    const file_stamp listing = stamp_of(listing_fd), output = stamp_of(fd);
+    const bool same = !device.carry && (device.dx & IS_DEVICE) == 0 && listing.size >= 0
+                      && listing.date_and_time >= 0 && listing == output && seek(fd, 0, 0) == 0
+                      && seek(listing_fd, 0, 0) == 0 && same_bytes(listing_fd, fd);
+    close_file(fd);
+    // A listing that cannot be read from its start again cannot be converted.
+    return seek(listing_fd, 0, 0) != 0 || same;
 }
 
 } // namespace
@@ -29,13 +101,19 @@ int open_listing(const char* name, char* opened_name)
     return r.carry ? -1 : r.ax;
 }
 
-// Creating the output empties it, so the refusal of the listing comes first,
-// by DOS's canonical names, which fold case, paths and drive letters alike.
-int open_output(const char* name, const char* listing_name, int)
+// Creating the output empties it, so every refusal comes first: a name with
+// a wildcard, which DOS cannot hold (DOSBox would make a host file of it);
+// the listing by DOS's canonical names, which fold case, paths and drive
+// letters alike, or under another name; and a read-only file, which DOS
+// refuses to create over (DOSBox ignores the attribute on a disk image).
+int open_output(const char* name, const char* listing_name, int listing_fd)
 {
     char output[128], listing[128];
-    if (!canonical_name(name, output) || !canonical_name(listing_name, listing)
-        || std::strcmp(output, listing) == 0)
+    if (std::strchr(name, '*') != nullptr || std::strchr(name, '?') != nullptr || !canonical_name(name, output)
+        || !canonical_name(listing_name, listing) || std::strcmp(output, listing) == 0)
+        return -1;
+    const dos_registers attributes = dos_call({0x4300, 0, 0, offset_of(name), 0, 0, false});
+    if (!attributes.carry && ((attributes.cx & READ_ONLY) != 0 || may_be_the_listing(name, listing_fd)))
         return -1;
     const dos_registers r = dos_call({0x3C00, 0, 0, offset_of(name), 0, 0, false});  // create, no attributes
     return r.carry ? -1 : r.ax;

@@ -1,5 +1,7 @@
 #include "cli/host/files.hpp"
 
+#include "cli/host/dos_names.hpp"
+
 #include "listing/dos_text/reader.hpp"
 #include "listing/dos_text/writer.hpp"
 
@@ -13,22 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool equal_ignoring_ascii_case(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        unsigned char x = static_cast<unsigned char>(*a);
-        unsigned char y = static_cast<unsigned char>(*b);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-        if (x == '\0')
-            return true;
-    }
-}
 
 // A folder can never be read as a listing, so it neither counts as one nor
 // hides one under another letter case.

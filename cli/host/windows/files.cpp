@@ -1,9 +1,9 @@
 #include "cli/host/files.hpp"
 
-#include "listing/dos_text/reader.hpp"
-#include "listing/dos_text/writer.hpp"
+#include "cli/host/dos_names.hpp"
 #include "cli/host/windows/file_identity.hpp"
 #include "cli/host/windows/wtf8_names.hpp"
+#include "listing/convert_listing.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <fcntl.h>
 #include <io.h>
@@ -34,6 +35,48 @@ int open_wide(const char* name, int flags)
         errno = ENOMEM;
         return -1;
     }
+}
+
+// A folder opened for its identity only; INVALID_HANDLE_VALUE if it cannot be.
+HANDLE open_folder(const std::string& name)
+{
+    try {
+        return CreateFileW(name_to_open(wide_from_wtf8(name)).c_str(), 0,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    } catch (const std::bad_alloc&) {
+        return INVALID_HANDLE_VALUE;
+    }
+}
+
+// Whether `name` stands in the current folder under a name that matches the
+// listing's ignoring ASCII case (the trailing dots and blanks that Windows
+// drops from a name not counted): in a case-sensitive folder, a file made
+// under it would stand in for the listing in every later run, as DOS finds it.
+bool names_the_listing(const char* name, const char* listing_name)
+{
+    const char* last = nullptr;  // the last separator: / or \, or the : of a drive
+    for (const char* c = name; *c != '\0'; ++c)
+        if (*c == '/' || *c == '\\' || (*c == ':' && c == name + 1))
+            last = c;
+    std::string file(last != nullptr ? last + 1 : name);
+    while (!file.empty() && (file.back() == '.' || file.back() == ' '))
+        file.pop_back();
+    if (!equal_ignoring_ascii_case(file.c_str(), listing_name))
+        return false;
+    if (last == nullptr)
+        return true;
+    // "C:name" is in the current folder of drive C:, "\\name" in the root.
+    const std::string folder = *last == ':' ? std::string(name, 2) + "." : last == name ? std::string(name, 1)
+                                                                                        : std::string(name, last);
+    const HANDLE there = open_folder(folder), here = open_folder(".");
+    // A folder that cannot be looked at cannot take the output either.
+    const bool other = known_to_be_other_files(there, here);
+    if (there != INVALID_HANDLE_VALUE)
+        CloseHandle(there);
+    if (here != INVALID_HANDLE_VALUE)
+        CloseHandle(here);
+    return !other;
 }
 
 } // namespace
@@ -62,9 +105,16 @@ int open_listing(const char* name, char* opened_name)
 }
 
 // The file system takes a name in another letter case for the listing itself,
-// which the identity check below then refuses.
-int open_output(const char* name, const char*, int listing_fd)
+// which the identity check below then refuses; in a case-sensitive folder,
+// the name is refused as on POSIX systems.
+int open_output(const char* name, const char* listing_name, int listing_fd)
 {
+    try {
+        if (names_the_listing(name, listing_name))
+            return -1;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
     // An existing file is opened without being created or emptied, so that a
     // refusal leaves it as it was.
     int fd = open_wide(name, _O_WRONLY | _O_BINARY | _O_NOINHERIT);

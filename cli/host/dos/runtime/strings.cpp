@@ -84,6 +84,16 @@ int strcmp(const char* a, const char* b)
     return static_cast<unsigned char>(*a) - static_cast<unsigned char>(*b);
 }
 
+char* strchr(const char* s, int c)
+{
+    for (;; ++s) {
+        if (*s == static_cast<char>(c))
+            return const_cast<char*>(s);
+        if (*s == '\0')
+            return nullptr;
+    }
+}
+
 char* strcpy(char* to, const char* from)
 {
     char* t = to;

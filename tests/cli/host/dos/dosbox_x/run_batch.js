@@ -90,6 +90,7 @@ core=normal
 cycles=max
 [autoexec]
 mount c .
+mount d .
 c:
 RUN.BAT
 `;
