@@ -22,7 +22,7 @@ run_result run_on_terminal(const std::string& dir, const char* term)
     if (pid == 0) {
         setenv("TERM", term, 1);
         if (chdir(dir.c_str()) == 0)
-            execl(lstpaths_under_test(), "lstpaths", "out.lst", static_cast<char*>(nullptr));
+            exec_lstpaths({}, {"out.lst"});
         _exit(127);
     }
     run_result result{-1, {}, {}};

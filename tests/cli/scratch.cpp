@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <csignal>
@@ -55,6 +58,32 @@ const char* lstpaths_under_test()
     return other != nullptr && *other != '\0' ? other : LSTPATHS_EXE;
 }
 
+void exec_lstpaths(const std::vector<std::string>& settings, const std::vector<std::string>& args)
+{
+    // Under an emulator (qemu-user), the emulator is started with the
+    // program, and the settings go to the program's environment, not its.
+    std::vector<std::string> words;
+    std::istringstream emulator(LSTPATHS_EMULATOR);
+    for (std::string word; emulator >> word;)
+        words.push_back(word);
+    const bool emulated = !words.empty();
+    for (const std::string& setting : settings) {
+        if (emulated) {
+            words.push_back("-E");
+            words.push_back(setting);
+        } else {
+            putenv(const_cast<char*>(setting.c_str()));
+        }
+    }
+    words.push_back(emulated ? lstpaths_under_test() : "lstpaths");
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execvp(emulated ? argv[0] : lstpaths_under_test(), argv.data());
+}
+
 namespace {
 
 run_result run(const std::vector<std::string>& settings, const std::string& dir,
@@ -72,10 +101,6 @@ run_result run(const std::vector<std::string>& settings, const std::string& dir,
         close(out[0]);
     const pid_t pid = fork();
     if (pid == 0) {
-        std::vector<char*> argv{const_cast<char*>("lstpaths")};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
         const int devnull = open("/dev/null", O_RDONLY);
         dup2(devnull, STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
@@ -90,10 +115,8 @@ run_result run(const std::vector<std::string>& settings, const std::string& dir,
         // A terminal type is set so that only the missing terminal keeps the
         // clearing codes out of the pipe.
         setenv("TERM", "xterm", 1);
-        for (const std::string& setting : settings)
-            putenv(const_cast<char*>(setting.c_str()));
         if (chdir(dir.c_str()) == 0)
-            execv(lstpaths_under_test(), argv.data());
+            exec_lstpaths(settings, args);
         _exit(127);
     }
     close(out[1]);

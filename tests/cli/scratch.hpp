@@ -35,6 +35,11 @@ run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& 
 run_result run_lstpaths_with(const std::vector<std::string>& settings, const std::string& dir,
                              const std::vector<std::string>& args);
 
+// In a child process: becomes lstpaths with `args` and NAME=value settings
+// added to its environment (under the tests' emulator where they have one).
+// Returns only if that fails.
+void exec_lstpaths(const std::vector<std::string>& settings, const std::vector<std::string>& args);
+
 // The lstpaths under test: $LSTPATHS_UNDER_TEST when set (to try the tests
 // on another build), else the one built with them.
 const char* lstpaths_under_test();
