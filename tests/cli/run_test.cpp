@@ -49,14 +49,38 @@ TEST(run, every_conversion_case_end_to_end)
     }
 }
 
+// An empty listing empties even a one-byte output; a new output is made with
+// the mode the umask leaves of 0666.
 TEST(run, empty_listing_gives_empty_output)
 {
+    for (const bool output_exists : {false, true}) {
+        scratch_dir dir;
+        dir.write("korvex.vdx", "");
+        if (output_exists)
+            dir.write("out.lst", "x");
+        const mode_t old_mask = umask(022);
+        run_result r = run_lstpaths(dir.path, {"out.lst"});
+        umask(old_mask);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.output, "");
+        EXPECT_EQ(dir.read("out.lst"), "");
+        struct stat st;
+        ASSERT_EQ(stat(dir.at("out.lst").c_str(), &st), 0);
+        if (!output_exists) {
+            EXPECT_EQ(st.st_mode & 0777, 0644u);
+        }
+    }
+}
+
+// With standard input closed, the listing is opened as descriptor 0.
+TEST(run, closed_standard_input_takes_nothing_away)
+{
     scratch_dir dir;
-    dir.write("korvex.vdx", "");
-    run_result r = run_lstpaths(dir.path, {"out.lst"});
+    dir.write("korvex.vdx", LISTING);
+    run_result r = run_lstpaths(dir.path, {"out.lst"}, run_streams::no_input);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output, "");
-    EXPECT_EQ(dir.read("out.lst"), "");
+    EXPECT_EQ(dir.read("out.lst"), PATH_LIST);
 }
 
 TEST(run, wrong_argument_count_shows_usage_and_touches_nothing)
@@ -161,11 +185,49 @@ TEST(run, output_that_resolves_to_a_name_like_the_listing_is_refused)
     }
     EXPECT_EQ(dir.names(), (names{"KORVEX.VDX", "absolute", "chain", "link", "sub"}));
 
-    // A dangling link to any other name makes that file, as before.
+    // A dangling link to any other name makes that file, as before: a
+    // relative target taken from the link's own folder, an absolute one, a
+    // target of one byte.
+    ASSERT_EQ(mkdir(dir.at("sub/x").c_str(), 0755), 0);
     ASSERT_EQ(symlink("sub/made.lst", dir.at("other").c_str()), 0);
-    run_result r = run_lstpaths(dir.path, {"other"});
+    ASSERT_EQ(symlink("x/korvex.vdx", dir.at("sub/l").c_str()), 0);
+    ASSERT_EQ(symlink(dir.at("sub/absolute.lst").c_str(), dir.at("to_absolute").c_str()), 0);
+    ASSERT_EQ(symlink("y", dir.at("short").c_str()), 0);
+    const struct {
+        const char* output;
+        const char* made;
+    } made_cases[] = {{"other", "sub/made.lst"}, {"sub/l", "sub/x/korvex.vdx"},
+                      {"to_absolute", "sub/absolute.lst"}, {"short", "y"}};
+    for (const auto& c : made_cases) {
+        run_result r = run_lstpaths(dir.path, {c.output});
+        EXPECT_EQ(r.status, 0) << c.output;
+        EXPECT_EQ(dir.read(c.made), PATH_LIST) << c.output;
+    }
+}
+
+// A listing found through a link named like it is refused as an output under
+// the name the link points at.
+TEST(run, listing_found_through_a_link_is_refused_under_its_target)
+{
+    scratch_dir dir;
+    dir.write("notes.txt", LISTING);
+    ASSERT_EQ(symlink("notes.txt", dir.at("KORVEX.VDX").c_str()), 0);
+    run_result r = run_lstpaths(dir.path, {"notes.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, open_failure("notes.txt"));
+    EXPECT_EQ(dir.read("notes.txt"), LISTING);
+    r = run_lstpaths(dir.path, {"out.lst"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("sub/made.lst"), PATH_LIST);
+    EXPECT_EQ(dir.read("out.lst"), PATH_LIST);
+
+    // A folder part past the system's path limit cannot be looked at, nor
+    // take the output.
+    std::string deep;
+    while (deep.size() <= 4096)
+        deep += "sub/../";
+    r = run_lstpaths(dir.path, {deep + "korvex.vdx"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, open_failure(deep + "korvex.vdx"));
 }
 
 // As far as the kernel follows a chain of links (40), the output is made at
@@ -204,6 +266,13 @@ TEST(run, failed_write_is_reported)
     run_result r = run_lstpaths(dir.path, {"/dev/full"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, "\r\nERROR.  Cannot write /dev/full");
+
+    // A close that fails may have lost what it was writing back.
+    r = run_lstpaths_with({"LD_PRELOAD=" LSTPATHS_FAILING_CLOSE}, dir.path, {"out.lst"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "\r\nERROR.  Cannot write out.lst");
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(dir.read("out.lst"), PATH_LIST);
 }
 
 // A reader that goes away makes writes fail; that must be a status of 0 or 1
@@ -230,7 +299,7 @@ TEST(run, closed_pipe_is_a_failed_write_not_a_signal)
     EXPECT_EQ(r.errors, "");
 
     // The usage message into a pipe nobody reads changes nothing else.
-    r = run_lstpaths(dir.path, {}, true);
+    r = run_lstpaths(dir.path, {}, run_streams::reader_gone);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.errors, "");
 }
@@ -283,6 +352,8 @@ TEST(run, listing_is_found_in_any_letter_case)
         {{"KORVEX.VDX", "korvex.vdx"}, {}, "korvex.vdx"},
         {{"Korvex.vdx"}, {"KORVEX.VDX"}, "Korvex.vdx"},
         {{"KORVEX.VDX"}, {"korvex.vdx"}, "KORVEX.VDX"},
+        // Names that share only a start with it are not it.
+        {{"KEEP.TXT", "Korvex.vdx", "korvex.vdx.bak"}, {}, "Korvex.vdx"},
     };
     for (const lookup_case& c : cases) {
         scratch_dir dir;
@@ -290,9 +361,9 @@ TEST(run, listing_is_found_in_any_letter_case)
             dir.write(name, "C:\\" + name + "\r\nF.TXT\r\n");
         for (const std::string& name : c.folders)
             ASSERT_EQ(mkdir(dir.at(name).c_str(), 0755), 0);
-        run_result r = run_lstpaths(dir.path, {"out.lst"});
+        run_result r = run_lstpaths(dir.path, {"k.lst"});
         EXPECT_EQ(r.status, 0) << c.used;
-        EXPECT_EQ(dir.read("out.lst"), "C:\\" + c.used + "\\F.TXT\r\n");
+        EXPECT_EQ(dir.read("k.lst"), "C:\\" + c.used + "\\F.TXT\r\n");
     }
 }
 

@@ -87,8 +87,9 @@ void exec_lstpaths(const std::vector<std::string>& settings, const std::vector<s
 namespace {
 
 run_result run(const std::vector<std::string>& settings, const std::string& dir,
-               const std::vector<std::string>& args, bool reader_gone)
+               const std::vector<std::string>& args, run_streams streams)
 {
+    const bool reader_gone = streams == run_streams::reader_gone;
     int out[2];
     if (pipe(out) != 0)
         return {-1, "pipe failed", {}};
@@ -101,8 +102,12 @@ run_result run(const std::vector<std::string>& settings, const std::string& dir,
         close(out[0]);
     const pid_t pid = fork();
     if (pid == 0) {
-        const int devnull = open("/dev/null", O_RDONLY);
-        dup2(devnull, STDIN_FILENO);
+        if (streams == run_streams::no_input) {
+            close(STDIN_FILENO);
+        } else {
+            const int devnull = open("/dev/null", O_RDONLY);
+            dup2(devnull, STDIN_FILENO);
+        }
         dup2(out[1], STDOUT_FILENO);
         dup2(errors, STDERR_FILENO);
         if (!reader_gone)
@@ -139,13 +144,13 @@ run_result run(const std::vector<std::string>& settings, const std::string& dir,
 
 } // namespace
 
-run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& args, bool reader_gone)
+run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& args, run_streams streams)
 {
-    return run({}, dir, args, reader_gone);
+    return run({}, dir, args, streams);
 }
 
 run_result run_lstpaths_with(const std::vector<std::string>& settings, const std::string& dir,
                              const std::vector<std::string>& args)
 {
-    return run(settings, dir, args, false);
+    return run(settings, dir, args, run_streams::usual);
 }

@@ -25,11 +25,17 @@ struct run_result {
     std::string errors;  // everything written to standard error
 };
 
+// How standard input and output are set up for a run.
+enum class run_streams {
+    usual,        // input from /dev/null, output into a pipe read to its end
+    reader_gone,  // the pipe's reading end closed first, as in `lstpaths | true`
+    no_input,     // standard input closed, as in `lstpaths out.lst <&-`
+};
+
 // Runs lstpaths with `args` in `dir`, standard output into a pipe, standard
-// error into a file. With `reader_gone`, the pipe's reading end is closed
-// before lstpaths starts, as in `lstpaths | true`.
+// error into a file.
 run_result run_lstpaths(const std::string& dir, const std::vector<std::string>& args,
-                        bool reader_gone = false);
+                        run_streams streams = run_streams::usual);
 
 // The same with NAME=value settings added to its environment.
 run_result run_lstpaths_with(const std::vector<std::string>& settings, const std::string& dir,

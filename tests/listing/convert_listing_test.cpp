@@ -19,13 +19,20 @@ std::vector<conversion_case> conversion_cases()
 // Small sizes put every read boundary inside CR LF pairs, lines and Ctrl-Z.
 const std::size_t BUFFER_SIZES[] = {1, 2, 3, 7, 64, 4096, DOS_TEXT_READ_SIZE};
 
+// Write buffers from one byte to a few bytes over what one line of fixed-size
+// moves needs, and the default; and a sink that takes 3 bytes a call.
+const std::size_t WRITE_SIZES[] = {1, FIXED_LINE_ROOM - 1, FIXED_LINE_ROOM, FIXED_LINE_ROOM + 3, 200,
+                                   DOS_TEXT_WRITE_SIZE};
+
 std::string convert(const std::string& listing_bytes, std::size_t buffer_size,
-                    line_finder finder = best_line_finder())
+                    line_finder finder = best_line_finder(), std::size_t write_size = DOS_TEXT_WRITE_SIZE,
+                    std::size_t per_call = static_cast<std::size_t>(-1))
 {
     memory_source in{listing_bytes};
     string_sink out;
+    out.per_call = per_call;
     dos_text_reader listing = open_dos_text_reader(in.source(), buffer_size, DOS_TEXT_LINE_LIMIT, finder);
-    dos_text_writer path_list = open_dos_text_writer(out.sink());
+    dos_text_writer path_list = open_dos_text_writer(out.sink(), write_size);
     convert_listing(listing, path_list);
     EXPECT_TRUE(flush(path_list));
     EXPECT_FALSE(listing.failed);
@@ -109,6 +116,15 @@ TEST(convert_listing, every_line_length_with_each_odd_byte)
         for (const line_finder& finder : finders())
             ASSERT_EQ(convert(listing, size, finder), expected)
                 << "buffer of " << size << ", " << finder.name << " lines";
+    // Every line meets the write buffer's end at many offsets, in buffers
+    // down to one line's fixed-size moves and below, and short writes.
+    for (std::size_t write_size : WRITE_SIZES)
+        for (const line_finder& finder : finders()) {
+            ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, finder, write_size), expected)
+                << "write buffer of " << write_size << ", " << finder.name << " lines";
+            ASSERT_EQ(convert(listing, 64, finder, write_size, 3), expected)
+                << "write buffer of " << write_size << ", writes of 3 bytes, " << finder.name << " lines";
+        }
 }
 
 } // namespace

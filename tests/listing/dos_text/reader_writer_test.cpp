@@ -10,6 +10,16 @@
 
 namespace {
 
+// Every way of finding lines of this target's table that this processor runs.
+std::vector<line_finder> finders()
+{
+    std::vector<line_finder> runnable;
+    for (const line_finder& finder : line_finders())
+        if (finder.runs())
+            runnable.push_back(finder);
+    return runnable;
+}
+
 // Each line as "text", with " (backslash)" after it when the reader saw one.
 std::vector<std::string> lines_of(dos_text_reader& reader)
 {
@@ -23,14 +33,16 @@ std::vector<std::string> lines_of(dos_text_reader& reader)
 
 TEST(dos_text_writer, line_ends_become_cr_lf_and_order_survives_small_buffers)
 {
-    for (std::size_t size : {1, 3, 4096}) {
+    for (std::size_t size : {1, 3, 4096})
+    for (std::size_t per_call : {std::size_t{1}, std::size_t{3}, static_cast<std::size_t>(-1)}) {
         string_sink out;
+        out.per_call = per_call;
         dos_text_writer writer = open_dos_text_writer(out.sink(), size);
         write_text(writer, "\nFirst line\nSecond");
         write_bytes(writer, "+raw\n");
         write_line_end(writer);
         EXPECT_TRUE(flush(writer));
-        EXPECT_EQ(out.bytes, "\r\nFirst line\r\nSecond+raw\n\r\n") << "buffer of " << size;
+        EXPECT_EQ(out.bytes, "\r\nFirst line\r\nSecond+raw\n\r\n") << "buffer of " << size << ", writes of " << per_call;
     }
 }
 
@@ -45,30 +57,53 @@ TEST(dos_text_writer, failed_write_is_kept)
     EXPECT_FALSE(flush(writer));
 }
 
+// A read that fails ends the text where it stands: the lines before it are
+// handed out, the one it cuts short is not. In every way, at several read
+// sizes.
 TEST(dos_text_reader, failed_read_ends_the_text_and_is_kept)
 {
-    memory_source failing{"", true};
-    dos_text_reader reader = open_dos_text_reader(failing.source(), 64);
-    EXPECT_EQ(lines_of(reader), std::vector<std::string>{});
-    EXPECT_TRUE(reader.failed);
+    for (const line_finder& finder : finders())
+        for (std::size_t read_size : {1, 3, 64, 4096}) {
+            memory_source failing{"", true};
+            dos_text_reader reader = open_dos_text_reader(failing.source(), read_size, DOS_TEXT_LINE_LIMIT, finder);
+            EXPECT_EQ(lines_of(reader), std::vector<std::string>{}) << finder.name;
+            EXPECT_TRUE(reader.failed) << finder.name;
+
+            memory_source cut{"FIRST\r\nSEC\rOND\nTHE CUT ONE", true};
+            reader = open_dos_text_reader(cut.source(), read_size, DOS_TEXT_LINE_LIMIT, finder);
+            EXPECT_EQ(lines_of(reader), (std::vector<std::string>{"FIRST", "SECOND"}))
+                << finder.name << ", reads of " << read_size;
+            EXPECT_TRUE(reader.failed) << finder.name;
+        }
 }
 
+// on_line's false stops the lines at once, however they are found: plain
+// ones, one with a backslash, one with a stray CR, one past the 64 bytes of
+// a load, one across reads.
 TEST(dos_text_reader, lines_in_order_until_the_end_or_a_stop)
 {
-    memory_source bytes{"A\r\nB\\C\n\nD"};
-    dos_text_reader reader = open_dos_text_reader(bytes.source(), 2);
-    EXPECT_EQ(lines_of(reader), (std::vector<std::string>{"A", "B\\C (backslash)", "", "D"}));
-    EXPECT_FALSE(reader.failed);
+    const std::string listing = "A\r\nB\\C\n\nS\rT\n" + std::string(70, 'L') + "\nD";
+    const std::vector<std::string> all = {"A", "B\\C (backslash)", "", "ST", std::string(70, 'L'), "D"};
+    for (const line_finder& finder : finders())
+        for (std::size_t read_size : {2, 64, 4096}) {
+            memory_source bytes{listing};
+            dos_text_reader reader = open_dos_text_reader(bytes.source(), read_size, DOS_TEXT_LINE_LIMIT, finder);
+            EXPECT_EQ(lines_of(reader), all) << finder.name << ", reads of " << read_size;
+            EXPECT_FALSE(reader.failed);
 
-    std::vector<std::string> lines;
-    memory_source more{"A\nB\nC\n"};
-    reader = open_dos_text_reader(more.source());
-    for_each_line(reader, [&](const dos_text_line& line) {
-        lines.emplace_back(line.text);
-        return lines.size() < 2;
-    });
-    EXPECT_EQ(lines, (std::vector<std::string>{"A", "B"}));
-    EXPECT_FALSE(reader.failed);
+            for (std::size_t stop = 1; stop <= all.size(); ++stop) {
+                std::vector<std::string> lines;
+                memory_source again{listing};
+                reader = open_dos_text_reader(again.source(), read_size, DOS_TEXT_LINE_LIMIT, finder);
+                for_each_line(reader, [&](const dos_text_line& line) {
+                    lines.push_back(std::string(line.text) + (line.has_backslash ? " (backslash)" : ""));
+                    return lines.size() < stop;
+                });
+                EXPECT_EQ(lines, std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(stop)))
+                    << finder.name << ", reads of " << read_size << ", stopped after " << stop;
+                EXPECT_FALSE(reader.failed);
+            }
+        }
 }
 
 // A line of up to the limit is whole, CRs not counted; one byte more fails the
@@ -78,10 +113,11 @@ TEST(dos_text_reader, lines_up_to_the_limit_are_whole_and_a_longer_one_fails)
 {
     constexpr std::size_t LIMIT = 10;
     const std::string at_limit = "ABC\r\\EFG\rHIJ\r";  // 10 bytes once its CRs are dropped
+    for (const line_finder& finder : finders())
     for (std::size_t read_size : {1, 3, 9, 10, 11, 64, 4096}) {
         const std::string fitting = "first\n" + at_limit + "\nlast";
         memory_source fits{fitting};
-        dos_text_reader reader = open_dos_text_reader(fits.source(), read_size, LIMIT);
+        dos_text_reader reader = open_dos_text_reader(fits.source(), read_size, LIMIT, finder);
         EXPECT_EQ(lines_of(reader), (std::vector<std::string>{"first", "ABC\\EFGHIJ (backslash)", "last"}))
             << "reads of " << read_size;
         EXPECT_FALSE(reader.failed);
@@ -89,7 +125,7 @@ TEST(dos_text_reader, lines_up_to_the_limit_are_whole_and_a_longer_one_fails)
         for (const char* too_long : {"ABCDEFGHIJK\nlast", "ABCDEFGHIJK"}) {
             const std::string listing = std::string("first\r\n") + too_long;
             memory_source over{listing};
-            reader = open_dos_text_reader(over.source(), read_size, LIMIT);
+            reader = open_dos_text_reader(over.source(), read_size, LIMIT, finder);
             EXPECT_EQ(lines_of(reader), std::vector<std::string>{"first"}) << "reads of " << read_size;
             EXPECT_TRUE(reader.failed);
         }
