@@ -92,7 +92,8 @@ elseif(CASE STREQUAL "conversion")
   # CR LF and LF, a stray CR, blank and one-character lines, a two-character
   # name, and text after a Ctrl-Z; the old, longer output is replaced.
   put(korvex.vdx "C:\\UPLOAD${CRLF}FIRST.ZIP${CRLF}SE${CR}COND.ARC\n${CRLF}X${CRLF}\\\n\nD:\\TOOLS\\${CRLF}A:${CRLF}LAST.TXT${CTRL_Z}C:\\AFTER${CRLF}MORE.TXT${CRLF}")
-  put(out.lst "an older and much longer path list than the one to come${CRLF}")
+  string(REPEAT "an older and much longer path list than the one to come${CRLF}" 3 older)
+  put(out.lst "${older}")
   run_lstpaths(out.lst)
   expect_status(0)
   expect_stdout("")
