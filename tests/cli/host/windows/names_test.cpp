@@ -39,6 +39,28 @@ void names_survive_the_trip_through_wtf8()
            "two unpaired surrogates stay two names");
     expect(wtf8_from_wide(L"\u00e4") == "\xc3\xa4", "paired text is plain UTF-8");
     expect(wtf8_from_wide(names[2]) == "emoji-\xf0\x9f\x98\x80.lst", "a surrogate pair is one character");
+
+    // Each side of the edges of the encodings, both ways.
+    const struct {
+        std::wstring wide;
+        const char* wtf8;
+    } edges[] = {
+        {L"\u007f", "\x7f"},
+        {L"\u0080", "\xc2\x80"},
+        {L"\u07ff", "\xdf\xbf"},
+        {L"\u0800", "\xe0\xa0\x80"},
+        {L"\uffff", "\xef\xbf\xbf"},
+        {L"\U00010000", "\xf0\x90\x80\x80"},
+        {L"\U0010ffff", "\xf4\x8f\xbf\xbf"},
+        {std::wstring(1, wchar_t(0xD7FF)), "\xed\x9f\xbf"},
+        {std::wstring(1, wchar_t(0xDBFF)), "\xed\xaf\xbf"},
+        {std::wstring(1, wchar_t(0xDC00)), "\xed\xb0\x80"},
+        {std::wstring(1, wchar_t(0xE000)), "\xee\x80\x80"},
+    };
+    for (const auto& edge : edges) {
+        expect(wtf8_from_wide(edge.wide) == edge.wtf8, "an edge of the encodings in WTF-8");
+        expect(wide_from_wtf8(edge.wtf8) == edge.wide, "and back");
+    }
 }
 
 void long_names_are_opened_in_the_extended_form()
