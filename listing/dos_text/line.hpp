@@ -16,10 +16,11 @@ struct dos_text_line {
 };
 
 // Readable bytes, not part of the line, that follow the start of every line
-// handed out, so that a short line is moved in one fixed-size move: 32 where
-// registers are 64 bits wide, 16 on narrower processors such as DOS's, where
-// each byte more of a fixed-size move costs instructions of its own.
-constexpr std::size_t DOS_TEXT_LINE_SLACK = sizeof(void*) >= 8 ? 32 : 16;
+// handed out, so that a line of up to this length is moved in one fixed-size
+// move: 64 where registers are 64 bits wide, as long as the names and folders
+// of real paths run; 16 on narrower processors such as DOS's, where each
+// byte more of a fixed-size move costs instructions of its own.
+constexpr std::size_t DOS_TEXT_LINE_SLACK = sizeof(void*) >= 8 ? 64 : 16;
 
 // The first `byte` in [from, end), or end.
 inline const char* find_byte(const char* from, const char* end, char byte)
@@ -39,8 +40,13 @@ using block_of_32 = char __attribute__((vector_size(32)));
 template <std::size_t N>
 inline void move_fixed(char* to, const char* from)
 {
-    static_assert(N == 16 || N == 32, "a block of 16 or 32 bytes");
-    if constexpr (sizeof(void*) >= 8) {
+    static_assert(N == 16 || N == 32 || N == 64, "a block of 16, 32 or 64 bytes");
+    if constexpr (N == 64) {
+        // Two moves of 32: no processor that runs this has 64-byte registers
+        // to spare, and a 64-byte vector type is moved through the stack.
+        move_fixed<32>(to, from);
+        move_fixed<32>(to + 32, from + 32);
+    } else if constexpr (sizeof(void*) >= 8) {
         std::conditional_t<N == 16, block_of_16, block_of_32> bytes;
         std::memcpy(&bytes, from, N);
         std::memcpy(to, &bytes, N);

@@ -24,9 +24,10 @@ struct dos_text_writer {
 // Bytes one write hands over on hosts with memory to spare.
 constexpr std::size_t DOS_TEXT_WRITE_SIZE = std::size_t{1} << 18;
 
-// Readable bytes past a prefix's text, so that a short prefix is moved in one
-// fixed-size move.
-constexpr std::size_t PREFIX_SLACK = 32;
+// Readable bytes past a prefix's text, so that a prefix of up to this length
+// is moved in one fixed-size move: 64 where registers are 64 bits wide, as
+// long as the folders of real paths run; 32 elsewhere (DOS).
+constexpr std::size_t PREFIX_SLACK = sizeof(void*) >= 8 ? 64 : 32;
 
 // A prefix of ordinary length: the listing format's directories are of at
 // most 63 characters, and one more is the backslash added to them. Room for
@@ -82,10 +83,11 @@ bool flush(dos_text_writer& writer);
 struct prefixed_lines {
     dos_text_writer* writer;
     char* at;  // where the next line goes
-    // Lines starting before it are moved in fixed-size moves: FIXED_LINE_ROOM
-    // before the buffer's end, or the buffer's start (so never) while the
-    // prefix is longer than its move. The buffer never moves, so this stays
-    // where it is as lines go out, until the prefix changes.
+    // Lines starting before it are moved in the short moves:
+    // FIXED_LINE_ROOM before the buffer's end, or the buffer's start (so
+    // never) while the prefix is longer than SHORT_PREFIX_MOVE. The buffer never
+    // moves, so this stays where it is as lines go out, until the prefix
+    // changes.
     const char* fixed_end;
     const char* prefix;  // never null, PREFIX_SLACK readable bytes past its text
     std::size_t prefix_size;
@@ -94,6 +96,10 @@ struct prefixed_lines {
 // The most a line of fixed-size moves writes: the prefix's move, the line's
 // move, CR LF.
 constexpr std::size_t FIXED_LINE_ROOM = PREFIX_SLACK + DOS_TEXT_LINE_SLACK + 2;
+
+// The moves of most lines: a prefix and a line of up to this many bytes.
+constexpr std::size_t SHORT_PREFIX_MOVE = PREFIX_SLACK < 32 ? PREFIX_SLACK : 32;
+constexpr std::size_t SHORT_LINE_MOVE = DOS_TEXT_LINE_SLACK < 32 ? DOS_TEXT_LINE_SLACK : 32;
 
 // The lines that follow, with no prefix until set_prefix gives one.
 prefixed_lines start_prefixed_lines(dos_text_writer& writer);
@@ -107,7 +113,7 @@ inline void end_prefixed_lines(const prefixed_lines& lines)
 inline const char* fixed_end_for(const dos_text_writer& writer, std::size_t prefix_size)
 {
     const line_buffer& buffer = writer.buffer;
-    return prefix_size <= PREFIX_SLACK && buffer.capacity >= FIXED_LINE_ROOM
+    return prefix_size <= SHORT_PREFIX_MOVE && buffer.capacity >= FIXED_LINE_ROOM
                ? buffer.bytes + (buffer.capacity - FIXED_LINE_ROOM + 1)
                : buffer.bytes;
 }
@@ -128,7 +134,9 @@ inline bool set_prefix(prefixed_lines& lines, dos_text_line text, std::size_t si
     if (size + PREFIX_SLACK > writer.prefix.capacity && !reserve_prefix(writer, size))
         return false;
     char* const bytes = writer.prefix.bytes;
-    if (text.text.size() <= DOS_TEXT_LINE_SLACK)
+    if (text.text.size() <= SHORT_LINE_MOVE)
+        move_fixed<SHORT_LINE_MOVE>(bytes, text.text.data());
+    else if (text.text.size() <= DOS_TEXT_LINE_SLACK)
         move_fixed<DOS_TEXT_LINE_SLACK>(bytes, text.text.data());
     else
         std::memcpy(bytes, text.text.data(), text.text.size());
@@ -149,19 +157,33 @@ char* write_prefixed_line_in_full(dos_text_writer& writer, char* at, const char*
 
 // Writes the prefix, then a line as the reader handed it out, then CR LF;
 // false once a write has failed. Lines of a listing vary in length from one
-// to the next, so a short prefix and a short line are each moved in one
-// fixed-size move rather than by a branch on their lengths: that reads up to
-// PREFIX_SLACK bytes past the prefix and DOS_TEXT_LINE_SLACK past the line's
-// start, which the writer and the reader guarantee are there.
+// to the next, so a prefix and a line are each moved in one fixed-size move
+// rather than by a branch on their lengths: that reads up to PREFIX_SLACK
+// bytes past the prefix and DOS_TEXT_LINE_SLACK past the line's start, which
+// the writer and the reader guarantee are there. Most lines of a listing (8.3
+// names under short folders) take the short moves, which the cursor's one
+// compare and one on the line's length tell; where the slack is longer,
+// longer prefixes and lines take moves of all of it.
 inline bool write_prefixed_line(prefixed_lines& lines, dos_text_line line)
 {
     const std::size_t p = lines.prefix_size, n = line.text.size();
-    if (n <= DOS_TEXT_LINE_SLACK && lines.at < lines.fixed_end) {
-        move_fixed<PREFIX_SLACK>(lines.at, lines.prefix);
-        move_fixed<DOS_TEXT_LINE_SLACK>(lines.at + p, line.text.data());
+    if (n <= SHORT_LINE_MOVE && lines.at < lines.fixed_end) {
+        move_fixed<SHORT_PREFIX_MOVE>(lines.at, lines.prefix);
+        move_fixed<SHORT_LINE_MOVE>(lines.at + p, line.text.data());
         std::memcpy(lines.at + p + n, "\r\n", 2);
         lines.at += p + n + 2;
         return true;
+    }
+    if constexpr (PREFIX_SLACK > SHORT_PREFIX_MOVE || DOS_TEXT_LINE_SLACK > SHORT_LINE_MOVE) {
+        const line_buffer& buffer = lines.writer->buffer;
+        if (n <= DOS_TEXT_LINE_SLACK && p <= PREFIX_SLACK
+            && static_cast<std::size_t>(buffer.bytes + buffer.capacity - lines.at) >= FIXED_LINE_ROOM) {
+            move_fixed<PREFIX_SLACK>(lines.at, lines.prefix);
+            move_fixed<DOS_TEXT_LINE_SLACK>(lines.at + p, line.text.data());
+            std::memcpy(lines.at + p + n, "\r\n", 2);
+            lines.at += p + n + 2;
+            return true;
+        }
     }
     char* const next = write_prefixed_line_in_full(*lines.writer, lines.at, lines.prefix, p, line.text.data(), n);
     if (next == nullptr)

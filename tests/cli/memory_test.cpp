@@ -57,18 +57,9 @@ failing_run run_failing(unsigned k, bool from_k_on, const scratch_dir& dir, cons
     return {r, marks.names() == names{"failed"}};
 }
 
-bool sanitized()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 TEST(memory, no_memory_for_the_buffers_is_reported_before_any_file_is_touched)
 {
-    if (sanitized())
+    if (!runs_take_preloads())
         GTEST_SKIP() << "the sanitizers' runtime must be loaded before any other";
     for (bool output_exists : {false, true}) {
         scratch_dir dir;
@@ -91,7 +82,7 @@ TEST(memory, no_memory_for_the_buffers_is_reported_before_any_file_is_touched)
 // Every message still goes out with no memory left at all.
 TEST(memory, messages_need_no_memory)
 {
-    if (sanitized())
+    if (!runs_take_preloads())
         GTEST_SKIP() << "the sanitizers' runtime must be loaded before any other";
     scratch_dir dir;
     const failing_run usage = run_failing(1, true, dir, {});
@@ -104,7 +95,7 @@ TEST(memory, messages_need_no_memory)
 // search for it is no memory, not a missing listing.
 TEST(memory, no_memory_in_the_search_for_the_listing_is_reported)
 {
-    if (sanitized())
+    if (!runs_take_preloads())
         GTEST_SKIP() << "the sanitizers' runtime must be loaded before any other";
     scratch_dir dir;
     dir.write("KORVEX.VDX", CASES[0].listing);
@@ -129,7 +120,7 @@ TEST(memory, no_memory_in_the_search_for_the_listing_is_reported)
 // converted before.
 TEST(memory, every_allocation_failing_in_turn_ends_as_documented)
 {
-    if (sanitized())
+    if (!runs_take_preloads())
         GTEST_SKIP() << "the sanitizers' runtime must be loaded before any other";
     for (const memory_case& c : CASES) {
         for (bool from_k_on : {false, true}) {

@@ -268,6 +268,8 @@ TEST(run, failed_write_is_reported)
     EXPECT_EQ(r.output, "\r\nERROR.  Cannot write /dev/full");
 
     // A close that fails may have lost what it was writing back.
+    if (!runs_take_preloads())
+        return;
     r = run_lstpaths_with({"LD_PRELOAD=" LSTPATHS_FAILING_CLOSE}, dir.path, {"out.lst"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, "\r\nERROR.  Cannot write out.lst");

@@ -46,6 +46,17 @@ run_result run_lstpaths_with(const std::vector<std::string>& settings, const std
 // Returns only if that fails.
 void exec_lstpaths(const std::vector<std::string>& settings, const std::vector<std::string>& args);
 
+// Whether a module can be preloaded into runs (LD_PRELOAD): not where they
+// are built with AddressSanitizer, whose runtime must be loaded first.
+inline bool runs_take_preloads()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 // The lstpaths under test: $LSTPATHS_UNDER_TEST when set (to try the tests
 // on another build), else the one built with them.
 const char* lstpaths_under_test();
