@@ -12,6 +12,11 @@
 
 #include <cstdlib>
 
+// The program's name and version, where `strings` and a package's checks
+// find them; a run prints nothing of it.
+extern const char LSTPATHS_VERSION_TEXT[];
+__attribute__((used)) const char LSTPATHS_VERSION_TEXT[] = "lstpaths " LSTPATHS_VERSION;
+
 namespace {
 
 constexpr char LISTING_FILE_NAME[] = "korvex.vdx";

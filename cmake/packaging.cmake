@@ -1,58 +1,98 @@
-# The packages: the DOS zip in the FreeDOS layout; elsewhere the install
-# tree, a .deb and a .tar.gz.
+# The packages, one kind for each host, each as its ecosystem has them:
+#   DOS      LSTPATHS.ZIP in the FreeDOS layout, with the sources as
+#            SOURCE/LSTPATHS/SOURCES.ZIP
+#   Windows  lstpaths-VERSION-win64.zip: lstpaths.exe stripped, README.txt
+#            and LICENSE.txt in CR LF
+#   others   the install tree, and a .deb from CPack (the Debian source
+#            package in debian/ builds the same)
+# cmake/release_files.cmake gathers them with the Linux .tar.gz and the
+# source tarball into build/release-files.
+set(CPACK_PACKAGE_NAME lstpaths)
+set(CPACK_PACKAGE_VENDOR "lstpaths developers")
+set(CPACK_PACKAGE_CONTACT "lstpaths maintainers <maintainers@users.noreply.c-seed-dc238fe0.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a DOS directory listing into a flat list of full paths")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+
+# The files of the source tree, for the DOS zip's SOURCES.ZIP: what a
+# checkout holds, without build output or the emulator's node modules.
+function(lstpaths_source_files out)
+  file(GLOB_RECURSE files RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/*)
+  list(FILTER files EXCLUDE REGEX "^(build|\\.git)/|/node_modules/|^\\.git$")
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
 if(LSTPATHS_DOS)
-  # The DOS package: a zip in the FreeDOS package layout, every file DOS
-  # text (CR LF) with an 8.3 name.
+  # Every file DOS text (CR LF) with an 8.3 name.
   set(dos_docs ${CMAKE_BINARY_DIR}/dos_package)
   configure_file(doc/dos/LSTPATHS.TXT.in ${dos_docs}/LSTPATHS.TXT @ONLY NEWLINE_STYLE DOS)
   configure_file(doc/dos/LSTPATHS.LSM.in ${dos_docs}/LSTPATHS.LSM @ONLY NEWLINE_STYLE DOS)
   configure_file(LICENSE ${dos_docs}/LICENSE.TXT @ONLY NEWLINE_STYLE DOS)
+  lstpaths_source_files(sources)
+  add_custom_command(OUTPUT ${dos_docs}/SOURCES.ZIP
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${dos_docs}/SOURCES.ZIP --format=zip -- ${sources}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DEPENDS ${sources} VERBATIM)
+  add_custom_target(dos_sources_zip ALL DEPENDS ${dos_docs}/SOURCES.ZIP)
   install(PROGRAMS $<TARGET_FILE:lstpaths> DESTINATION BIN RENAME LSTPATHS.COM)
   install(FILES ${dos_docs}/LSTPATHS.LSM DESTINATION APPINFO)
   install(FILES ${dos_docs}/LSTPATHS.TXT ${dos_docs}/LICENSE.TXT DESTINATION DOC/LSTPATHS)
-  set(CPACK_PACKAGE_NAME lstpaths)
+  install(FILES ${dos_docs}/SOURCES.ZIP DESTINATION SOURCE/LSTPATHS)
   set(CPACK_PACKAGE_FILE_NAME LSTPATHS)
-  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   include(CPack)
+elseif(WIN32)
+  set(win_docs ${CMAKE_BINARY_DIR}/windows_package)
+  configure_file(README.md ${win_docs}/README.txt @ONLY NEWLINE_STYLE DOS)
+  configure_file(LICENSE ${win_docs}/LICENSE.txt @ONLY NEWLINE_STYLE DOS)
+  install(TARGETS lstpaths RUNTIME DESTINATION .)
+  install(FILES ${win_docs}/README.txt ${win_docs}/LICENSE.txt DESTINATION .)
+  set(CPACK_PACKAGE_FILE_NAME lstpaths-${PROJECT_VERSION}-win64)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  include(CPack)
 else()
-  # The man page and the changelog are installed compressed, as Debian has them;
-  # gzip -n keeps no name or time stamp, so the same sources give the same bytes.
+  # The man page and the changelog are installed compressed, as Debian has
+  # them; gzip -n keeps no name or time stamp, so the same sources give the
+  # same bytes. The Debian source package installs the copyright and the
+  # changelog itself (LSTPATHS_DEBIAN_DOCS=OFF).
+  option(LSTPATHS_DEBIAN_DOCS "Install the copyright and the changelog" ON)
   find_program(GZIP_PROGRAM gzip REQUIRED)
-  set(compressed_docs "")
-  foreach(doc doc/lstpaths.1 doc/debian/changelog)
-    get_filename_component(doc_name ${doc} NAME)
-    set(doc_copy ${CMAKE_BINARY_DIR}/compressed/${doc_name})
-    add_custom_command(OUTPUT ${doc_copy}.gz
-      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${doc} ${doc_copy}
-      COMMAND ${GZIP_PROGRAM} -9nf ${doc_copy}
-      DEPENDS ${doc} VERBATIM)
-    list(APPEND compressed_docs ${doc_copy}.gz)
-  endforeach()
-  add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})
+  set(docs ${CMAKE_BINARY_DIR}/compressed)
+  configure_file(doc/lstpaths.1.in ${docs}/lstpaths.1 @ONLY)
+  configure_file(debian/changelog ${docs}/changelog COPYONLY)
+  add_custom_command(OUTPUT ${docs}/lstpaths.1.gz ${docs}/changelog.gz
+    COMMAND ${GZIP_PROGRAM} -9nkf ${docs}/lstpaths.1 ${docs}/changelog
+    DEPENDS ${docs}/lstpaths.1 ${docs}/changelog VERBATIM)
+  add_custom_target(compressed_docs ALL DEPENDS ${docs}/lstpaths.1.gz ${docs}/changelog.gz)
 
   include(GNUInstallDirs)
   install(TARGETS lstpaths RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${CMAKE_BINARY_DIR}/compressed/lstpaths.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES README.md doc/debian/copyright ${CMAKE_BINARY_DIR}/compressed/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${docs}/lstpaths.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  if(LSTPATHS_DEBIAN_DOCS)
+    install(FILES debian/copyright ${docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  endif()
 
-  set(CPACK_PACKAGE_NAME lstpaths)
-  set(CPACK_PACKAGE_VENDOR "lstpaths developers")
-  set(CPACK_PACKAGE_CONTACT "lstpaths maintainers <maintainers@users.noreply.c-seed-dc238fe0.example>")
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a DOS directory listing into a flat list of full paths")
+  # The long description's lines as they stand: CPack starts each with the
+  # one blank Debian's format asks for.
   set(CPACK_PACKAGE_DESCRIPTION "lstpaths reads the listing korvex.vdx, in which each group of file names
-  stands under a line naming their directory, and writes the full path of
-  every file, one CR LF line each. It keeps the DOS text rules on every
-  system: CR dropped on reading, Ctrl-Z ends the listing, CR LF written.")
-  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+stands under a line naming their directory, and writes the full path of
+every file, one CR LF line each. It keeps the DOS text rules on every
+system: CR dropped on reading, Ctrl-Z ends the listing, CR LF written.")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_STRIP_FILES ON)
-  set(CPACK_GENERATOR "DEB;TGZ")
+  set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   include(CPack)
-endif()
 
+  # Every package and archive of a release (cmake --workflow --preset release).
+  add_custom_target(release_files
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${CMAKE_BINARY_DIR}
+            -DVERSION=${PROJECT_VERSION} -DCPACK=${CMAKE_CPACK_COMMAND}
+            -P ${PROJECT_SOURCE_DIR}/cmake/release_files.cmake
+    DEPENDS lstpaths compressed_docs USES_TERMINAL VERBATIM)
+endif()

@@ -1,6 +1,8 @@
 # The man page renders without a warning, names this version, and shows every
 # message of the tool exactly.
-#   cmake -DMAN=man -DPAGE=doc/lstpaths.1 -DVERSION=x.y.z -P man_page.cmake
+#   cmake -DMAN=man -DPAGE=build/compressed/lstpaths.1 -DVERSION=x.y.z -DCHANGELOG=debian/changelog
+#         -P man_page.cmake
+# and the Debian changelog names the same version, written once in project().
 execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=200 LC_ALL=C.UTF-8
                         "${MAN}" --warnings -l "${PAGE}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE page ERROR_VARIABLE warnings)
@@ -19,3 +21,7 @@ foreach(text "lstpaths ${VERSION}"
     message(FATAL_ERROR "the rendered page lacks \"${text}\"")
   endif()
 endforeach()
+file(STRINGS "${CHANGELOG}" first LIMIT_COUNT 1)
+if(NOT first MATCHES "^lstpaths \\(${VERSION}\\) ")
+  message(FATAL_ERROR "debian/changelog begins \"${first}\", not with version ${VERSION}")
+endif()

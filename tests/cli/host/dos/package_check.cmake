@@ -1,7 +1,7 @@
 # The DOS zip, made by CPack from this build, checked as a DOS user gets it:
 # the FreeDOS layout, 8.3 names, the program that was built, a manual and an
 # LSM of DOS text within 80 columns, the license.
-#   cmake -DBUILD=build_dir -DLSTPATHS=lstpaths.com -DWORK=dir -P package_check.cmake
+#   cmake -DBUILD=build_dir -DLSTPATHS=lstpaths.com -DWORK=dir -DVERSION=x.y.z -P package_check.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/unzipped")
 execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP -B "${WORK}" WORKING_DIRECTORY "${BUILD}"
@@ -17,7 +17,8 @@ endif()
 
 file(GLOB_RECURSE names RELATIVE "${WORK}/unzipped" "${WORK}/unzipped/*")
 list(SORT names)
-set(expected APPINFO/LSTPATHS.LSM BIN/LSTPATHS.COM DOC/LSTPATHS/LICENSE.TXT DOC/LSTPATHS/LSTPATHS.TXT)
+set(expected APPINFO/LSTPATHS.LSM BIN/LSTPATHS.COM DOC/LSTPATHS/LICENSE.TXT DOC/LSTPATHS/LSTPATHS.TXT
+             SOURCE/LSTPATHS/SOURCES.ZIP)
 if(NOT names STREQUAL expected)
   message(FATAL_ERROR "the zip holds [${names}], expected [${expected}]")
 endif()
@@ -34,6 +35,20 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/unzipped/BIN/
                 RESULT_VARIABLE different)
 if(different)
   message(FATAL_ERROR "BIN/LSTPATHS.COM is not the lstpaths.com of this build")
+endif()
+
+# The sources, as FreeDOS packages of free programs carry them.
+file(MAKE_DIRECTORY "${WORK}/sources")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${WORK}/unzipped/SOURCE/LSTPATHS/SOURCES.ZIP"
+                WORKING_DIRECTORY "${WORK}/sources" RESULT_VARIABLE status)
+foreach(source CMakeLists.txt LICENSE README.md cli/main.cpp listing/convert_listing.cpp debian/control)
+  if(NOT status EQUAL 0 OR NOT EXISTS "${WORK}/sources/${source}")
+    message(FATAL_ERROR "SOURCES.ZIP lacks ${source}")
+  endif()
+endforeach()
+file(GLOB_RECURSE built "${WORK}/sources/build/*")
+if(built)
+  message(FATAL_ERROR "SOURCES.ZIP holds build output")
 endif()
 
 string(ASCII 13 CR)
@@ -56,6 +71,9 @@ foreach(text APPINFO/LSTPATHS.LSM DOC/LSTPATHS/LSTPATHS.TXT DOC/LSTPATHS/LICENSE
 endforeach()
 
 file(READ "${WORK}/unzipped/APPINFO/LSTPATHS.LSM" lsm)
+if(NOT lsm MATCHES "Version: +${VERSION}${CR}")
+  message(FATAL_ERROR "LSTPATHS.LSM does not give version ${VERSION}")
+endif()
 foreach(field "^Begin3" "Title:" "Version:" "Entered-date:" "Description:" "Keywords:" "Author:"
               "Maintained-by:" "Primary-site:" "Copying-policy: +MIT" "End${CR}?\n?$")
   if(NOT lsm MATCHES "${field}")
