@@ -28,10 +28,11 @@ if(LSTPATHS_DOS)
   configure_file(doc/dos/LSTPATHS.LSM.in ${dos_docs}/LSTPATHS.LSM @ONLY NEWLINE_STYLE DOS)
   configure_file(LICENSE ${dos_docs}/LICENSE.TXT @ONLY NEWLINE_STYLE DOS)
   lstpaths_source_files(sources)
+  list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE source_paths)
   add_custom_command(OUTPUT ${dos_docs}/SOURCES.ZIP
     COMMAND ${CMAKE_COMMAND} -E tar cf ${dos_docs}/SOURCES.ZIP --format=zip -- ${sources}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    DEPENDS ${sources} VERBATIM)
+    DEPENDS ${source_paths} VERBATIM)
   add_custom_target(dos_sources_zip ALL DEPENDS ${dos_docs}/SOURCES.ZIP)
   install(PROGRAMS $<TARGET_FILE:lstpaths> DESTINATION BIN RENAME LSTPATHS.COM)
   install(FILES ${dos_docs}/LSTPATHS.LSM DESTINATION APPINFO)
