@@ -71,7 +71,7 @@ foreach(text APPINFO/LSTPATHS.LSM DOC/LSTPATHS/LSTPATHS.TXT DOC/LSTPATHS/LICENSE
 endforeach()
 
 file(READ "${WORK}/unzipped/APPINFO/LSTPATHS.LSM" lsm)
-if(NOT lsm MATCHES "Version: +${VERSION}${CR}")
+if(NOT lsm MATCHES "Version: +${VERSION}${CR}?\n")
   message(FATAL_ERROR "LSTPATHS.LSM does not give version ${VERSION}")
 endif()
 foreach(field "^Begin3" "Title:" "Version:" "Entered-date:" "Description:" "Keywords:" "Author:"
