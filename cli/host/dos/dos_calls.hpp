@@ -1,4 +1,9 @@
 // DOS only: the DOS (int 21h) services the platform files call.
+//
+// cli/host/dos/ is DOS, as a real-mode .COM: the four services over int 21h
+// and int 10h, with this header for the register interface, and runtime/ for
+// what a freestanding program needs (the entry code, the string functions,
+// the heap and the linker script). Includes cli/host/ and listing/ only.
 #pragma once
 
 #include <cstdint>
