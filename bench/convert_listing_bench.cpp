@@ -4,6 +4,7 @@
 // neither the kernel nor a growing string is timed.
 #include "listing/convert_listing.hpp"
 #include "listing_generator.hpp"
+#include "support/line_finders.hpp"
 #include "support/memory_streams.hpp"
 
 #include <benchmark/benchmark.h>
@@ -53,18 +54,11 @@ void convert_in_memory(benchmark::State& state, listing_shape shape, line_finder
 
 int main(int argc, char** argv)
 {
-    const struct {
-        const char* name;
-        listing_shape shape;
-    } shapes[] = {{"8.3", listing_shape::dos_names},
-                  {"long", listing_shape::long_paths},
-                  {"short", listing_shape::short_names}};
-    for (const auto& shape : shapes)
-        for (const line_finder& finder : line_finders())
-            if (finder.runs())
-                benchmark::RegisterBenchmark((std::string(shape.name) + "/" + finder.name).c_str(),
-                                             convert_in_memory, shape.shape, finder)
-                    ->Unit(benchmark::kMillisecond);
+    for (const named_shape& shape : LISTING_SHAPES)
+        for (const line_finder& finder : runnable_line_finders())
+            benchmark::RegisterBenchmark((std::string(shape.name) + "/" + finder.name).c_str(),
+                                         convert_in_memory, shape.shape, finder)
+                ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

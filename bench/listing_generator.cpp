@@ -87,13 +87,7 @@ void append_sized_group(std::string& out, random_bytes& rng, unsigned prefix_low
 
 bool shape_named(const char* name, listing_shape& shape)
 {
-    const struct {
-        const char* name;
-        listing_shape shape;
-    } shapes[] = {{"8.3", listing_shape::dos_names},
-                  {"long", listing_shape::long_paths},
-                  {"short", listing_shape::short_names}};
-    for (const auto& s : shapes)
+    for (const named_shape& s : LISTING_SHAPES)
         if (std::strcmp(s.name, name) == 0) {
             shape = s.shape;
             return true;

@@ -11,6 +11,15 @@ enum class listing_shape {
     short_names,  // names of 2 or 3 bytes under prefixes of 4 to 6
 };
 
+// Every shape with its name, as make_listing and the benchmark call them.
+struct named_shape {
+    const char* name;
+    listing_shape shape;
+};
+constexpr named_shape LISTING_SHAPES[] = {{"8.3", listing_shape::dos_names},
+                                          {"long", listing_shape::long_paths},
+                                          {"short", listing_shape::short_names}};
+
 // The shape named "8.3", "long" or "short"; false for any other name.
 bool shape_named(const char* name, listing_shape& shape);
 

@@ -2,6 +2,7 @@
 // size, so read boundaries fall everywhere; the rest is the listing. Every
 // way of finding lines this processor runs converts it.
 #include "listing/convert_listing.hpp"
+#include "support/line_finders.hpp"
 #include "support/memory_streams.hpp"
 
 #include <algorithm>
@@ -81,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view listing(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const std::string path_list = convert(listing, DOS_TEXT_READ_SIZE, best_line_finder());
-    for (const line_finder& finder : line_finders())
-        if (finder.runs() && convert(listing, buffer_size, finder) != path_list)
+    for (const line_finder& finder : runnable_line_finders())
+        if (convert(listing, buffer_size, finder) != path_list)
             std::abort();
     if (path_list != model(listing))
         std::abort();

@@ -1,6 +1,7 @@
 // Listing bytes in, path-list bytes out, read through buffers of many sizes.
 #include "listing/convert_listing.hpp"
 #include "support/conversion_cases.hpp"
+#include "support/line_finders.hpp"
 #include "support/memory_streams.hpp"
 
 #include <gtest/gtest.h>
@@ -39,21 +40,11 @@ std::string convert(const std::string& listing_bytes, std::size_t buffer_size,
     return out.bytes;
 }
 
-// Every way of finding lines of this target's table that this processor runs.
-std::vector<line_finder> finders()
-{
-    std::vector<line_finder> runnable;
-    for (const line_finder& finder : line_finders())
-        if (finder.runs())
-            runnable.push_back(finder);
-    return runnable;
-}
-
 TEST(convert_listing, table_of_listings)
 {
     const std::vector<conversion_case> cases = conversion_cases();
     ASSERT_GE(cases.size(), 19u);
-    for (const line_finder& finder : finders())
+    for (const line_finder& finder : runnable_line_finders())
         for (const conversion_case& c : cases)
             EXPECT_EQ(convert(c.listing, DOS_TEXT_READ_SIZE, finder), c.path_list)
                 << c.what << ", " << finder.name << " lines";
@@ -73,7 +64,7 @@ TEST(convert_listing, same_path_list_for_every_buffer_size_and_offset)
             while (lead.size() < shift)
                 lead += LEAD_PATTERN[lead.size() % LEAD_PATTERN.size()];
             for (std::size_t size : BUFFER_SIZES)
-                for (const line_finder& finder : finders())
+                for (const line_finder& finder : runnable_line_finders())
                     ASSERT_EQ(convert(lead + c.listing, size, finder), c.path_list)
                         << c.what << ", buffer of " << size << ", shifted by " << shift << ", "
                         << finder.name << " lines";
@@ -113,13 +104,13 @@ TEST(convert_listing, every_line_length_with_each_odd_byte)
         }
     }
     for (std::size_t size : {std::size_t{7}, std::size_t{64}, std::size_t{100}, DOS_TEXT_READ_SIZE})
-        for (const line_finder& finder : finders())
+        for (const line_finder& finder : runnable_line_finders())
             ASSERT_EQ(convert(listing, size, finder), expected)
                 << "buffer of " << size << ", " << finder.name << " lines";
     // Every line meets the write buffer's end at many offsets, in buffers
     // down to one line's fixed-size moves and below, and short writes.
     for (std::size_t write_size : WRITE_SIZES)
-        for (const line_finder& finder : finders()) {
+        for (const line_finder& finder : runnable_line_finders()) {
             ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, finder, write_size), expected)
                 << "write buffer of " << write_size << ", " << finder.name << " lines";
             ASSERT_EQ(convert(listing, 64, finder, write_size, 3), expected)

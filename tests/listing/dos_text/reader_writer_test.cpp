@@ -1,6 +1,7 @@
 // The DOS text reader and writer at their edges: failures, limits, buffer sizes.
 #include "listing/dos_text/reader.hpp"
 #include "listing/dos_text/writer.hpp"
+#include "support/line_finders.hpp"
 #include "support/memory_streams.hpp"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,6 @@
 #include <vector>
 
 namespace {
-
-// Every way of finding lines of this target's table that this processor runs.
-std::vector<line_finder> finders()
-{
-    std::vector<line_finder> runnable;
-    for (const line_finder& finder : line_finders())
-        if (finder.runs())
-            runnable.push_back(finder);
-    return runnable;
-}
 
 // Each line as "text", with " (backslash)" after it when the reader saw one.
 std::vector<std::string> lines_of(dos_text_reader& reader)
@@ -62,7 +53,7 @@ TEST(dos_text_writer, failed_write_is_kept)
 // sizes.
 TEST(dos_text_reader, failed_read_ends_the_text_and_is_kept)
 {
-    for (const line_finder& finder : finders())
+    for (const line_finder& finder : runnable_line_finders())
         for (std::size_t read_size : {1, 3, 64, 4096}) {
             memory_source failing{"", true};
             dos_text_reader reader = open_dos_text_reader(failing.source(), read_size, DOS_TEXT_LINE_LIMIT, finder);
@@ -84,7 +75,7 @@ TEST(dos_text_reader, lines_in_order_until_the_end_or_a_stop)
 {
     const std::string listing = "A\r\nB\\C\n\nS\rT\n" + std::string(70, 'L') + "\nD";
     const std::vector<std::string> all = {"A", "B\\C (backslash)", "", "ST", std::string(70, 'L'), "D"};
-    for (const line_finder& finder : finders())
+    for (const line_finder& finder : runnable_line_finders())
         for (std::size_t read_size : {2, 64, 4096}) {
             memory_source bytes{listing};
             dos_text_reader reader = open_dos_text_reader(bytes.source(), read_size, DOS_TEXT_LINE_LIMIT, finder);
@@ -113,7 +104,7 @@ TEST(dos_text_reader, lines_up_to_the_limit_are_whole_and_a_longer_one_fails)
 {
     constexpr std::size_t LIMIT = 10;
     const std::string at_limit = "ABC\r\\EFG\rHIJ\r";  // 10 bytes once its CRs are dropped
-    for (const line_finder& finder : finders())
+    for (const line_finder& finder : runnable_line_finders())
     for (std::size_t read_size : {1, 3, 9, 10, 11, 64, 4096}) {
         const std::string fitting = "first\n" + at_limit + "\nlast";
         memory_source fits{fitting};
