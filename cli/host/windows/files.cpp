@@ -66,9 +66,15 @@ bool names_the_listing(const char* name, const char* listing_name)
         return false;
     if (last == nullptr)
         return true;
-    // "C:name" is in the current folder of drive C:, "\\name" in the root.
-    const std::string folder = *last == ':' ? std::string(name, 2) + "." : last == name ? std::string(name, 1)
-                                                                                        : std::string(name, last);
+    // "C:name" is in the current folder of drive C:; "\\name" and "C:\\name"
+    // are in a root, whose separator is the folder's name.
+    std::string folder;
+    if (*last == ':')
+        folder = std::string(name, 2) + ".";
+    else if (last == name || (last == name + 2 && name[1] == ':'))
+        folder = std::string(name, last + 1);
+    else
+        folder = std::string(name, last);
     const HANDLE there = open_folder(folder), here = open_folder(".");
     // A folder that cannot be looked at cannot take the output either.
     const bool other = known_to_be_other_files(there, here);

@@ -25,11 +25,15 @@ function(put name bytes)
   file(WRITE "${SCRATCH}/${name}" "${bytes}")
 endfunction()
 
-# Runs lstpaths with the arguments given; sets `status` and `stdout_hex`.
+# Runs lstpaths with the arguments given, in RUN_IN (the scratch folder
+# unless set); sets `status` and `stdout_hex`.
 function(run_lstpaths)
   set(out "${SCRATCH}.stdout")
+  if(NOT RUN_IN)
+    set(RUN_IN "${SCRATCH}")
+  endif()
   execute_process(COMMAND ${EMULATOR} "${LSTPATHS}" ${ARGN}
-                  WORKING_DIRECTORY "${SCRATCH}" RESULT_VARIABLE result
+                  WORKING_DIRECTORY "${RUN_IN}" RESULT_VARIABLE result
                   OUTPUT_FILE "${out}" ERROR_VARIABLE ignored)
   file(READ "${out}" hex HEX)
   set(status "${result}" PARENT_SCOPE)
@@ -149,6 +153,28 @@ elseif(CASE STREQUAL "output_named_like_the_listing")
   run_lstpaths("sub\\KORVEX.VDX")
   expect_status(0)
   expect_file(sub/KORVEX.VDX "${PATH_LIST}")
+  # The root of a drive is a folder of its own: with the listing in Y:\\sub,
+  # Y:\\KORVEX.VDX is another folder's file (Y: made a drive on the scratch
+  # folder for this run), while Y:KORVEX.VDX is in the current folder.
+  set(prefix "$ENV{WINEPREFIX}")
+  if(prefix STREQUAL "")
+    set(prefix "$ENV{HOME}/.wine")
+  endif()
+  if(EXISTS "${prefix}/dosdevices" AND NOT EXISTS "${prefix}/dosdevices/y:")
+    file(REMOVE "${SCRATCH}/sub/KORVEX.VDX")
+    put(sub/korvex.vdx "${LISTING}")
+    file(CREATE_LINK "${SCRATCH}" "${prefix}/dosdevices/y:" SYMBOLIC)
+    set(RUN_IN "${SCRATCH}/sub")
+    run_lstpaths("Y:KORVEX.VDX")
+    expect_status(1)
+    run_lstpaths("Y:\\KORVEX.VDX")
+    file(REMOVE "${prefix}/dosdevices/y:")
+    expect_status(0)
+    expect_file(KORVEX.VDX "${PATH_LIST}")
+    expect_file(sub/korvex.vdx "${LISTING}")
+  else()
+    fail("no free drive Y: in ${prefix}/dosdevices for the root case")
+  endif()
 elseif(CASE STREQUAL "listing_in_any_case")
   put(KORVEX.VDX "${LISTING}")
   run_lstpaths(out.lst)
