@@ -1,10 +1,10 @@
-// In-process time of convert_listing, in ns a line, for every way of finding
-// lines this processor runs, on each shape of listing: a 64 MB listing read
+// In-process time of convert_listing, in ns a line, for every way of cutting
+// reads into lines this processor runs, on each shape of listing: a 64 MB listing read
 // from memory, the path list written into a sink that discards it, so that
 // neither the kernel nor a growing string is timed.
 #include "listing/convert_listing.hpp"
 #include "listing_generator.hpp"
-#include "support/line_finders.hpp"
+#include "support/line_scans.hpp"
 #include "support/memory_streams.hpp"
 
 #include <benchmark/benchmark.h>
@@ -33,16 +33,16 @@ const std::string& listing_of(listing_shape shape)
     return bytes;
 }
 
-void convert_in_memory(benchmark::State& state, listing_shape shape, line_finder finder)
+void convert_in_memory(benchmark::State& state, listing_shape shape, std::size_t way)
 {
     const std::string& listing_bytes = listing_of(shape);
     discarding_sink out;
     for (auto _ : state) {
         memory_source in{listing_bytes};
-        dos_text_reader listing = open_dos_text_reader(in.source(), DOS_TEXT_READ_SIZE, DOS_TEXT_LINE_LIMIT, finder);
-        dos_text_writer path_list = open_dos_text_writer(out.sink());
+        dos_text_reader listing = open_listing_reader(in.source(), ROOMY_CONVERSION_SIZES, way);
+        path_list_writer path_list = open_path_list(out.sink(), ROOMY_CONVERSION_SIZES);
         convert_listing(listing, path_list);
-        flush(path_list);
+        flush(path_list.text);
     }
     const auto lines = static_cast<double>(std::count(listing_bytes.begin(), listing_bytes.end(), '\n'));
     // Seconds a line, printed with its SI prefix: 4.5n is 4.5 ns.
@@ -55,9 +55,9 @@ void convert_in_memory(benchmark::State& state, listing_shape shape, line_finder
 int main(int argc, char** argv)
 {
     for (const named_shape& shape : LISTING_SHAPES)
-        for (const line_finder& finder : runnable_line_finders())
-            benchmark::RegisterBenchmark((std::string(shape.name) + "/" + finder.name).c_str(),
-                                         convert_in_memory, shape.shape, finder)
+        for (const runnable_line_scan& scan : runnable_line_scans())
+            benchmark::RegisterBenchmark((std::string(shape.name) + "/" + scan.name).c_str(),
+                                         convert_in_memory, shape.shape, scan.way)
                 ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -43,18 +43,18 @@ int main(int argc, char** argv)
 
     // The buffers come before any file is opened, so that a run without the
     // memory to convert leaves every file as it was.
-    const stream_sizes sizes = host_stream_sizes();
-    dos_text_reader listing = open_dos_text_reader(byte_source{}, sizes.read, sizes.line_limit);
-    dos_text_writer path_list = open_dos_text_writer(byte_sink{}, sizes.write);
-    if (listing.failed || path_list.failed) {
+    const conversion_sizes sizes = host_stream_sizes();
+    dos_text_reader listing = open_listing_reader(byte_source{}, sizes);
+    path_list_writer path_list = open_path_list(byte_sink{}, sizes);
+    if (listing.failed || path_list.text.failed) {
         write_console(NO_MEMORY_MESSAGE);
         return EXIT_FAILURE;
     }
 
     // The listing is opened first, so a missing listing leaves an existing
     // output as it was. It is not reported: the screen stays empty.
-    char listing_name[sizeof LISTING_FILE_NAME];
-    const int listing_fd = open_listing(LISTING_FILE_NAME, listing_name);
+    char opened_listing_name[sizeof LISTING_FILE_NAME];
+    const int listing_fd = open_listing(LISTING_FILE_NAME, opened_listing_name);
     if (listing_fd == NO_MEMORY_FOR_THE_LISTING) {
         write_console(NO_MEMORY_MESSAGE);
         return EXIT_FAILURE;
@@ -69,17 +69,17 @@ int main(int argc, char** argv)
     }
 
     listing.source = file_source(listing_fd);
-    path_list.sink = file_sink(output_fd);
-    convert_listing(listing, path_list);
+    path_list.text.sink = file_sink(output_fd);
+    const conversion_end end = convert_listing(listing, path_list);
 
-    // What was converted before a failed read stays in the output, so the
-    // output is flushed and closed either way.
-    bool written = flush(path_list);
+    // What was converted before a failure stays in the output, so the output
+    // is flushed and closed either way.
+    bool written = flush(path_list.text);
     written = close_file(output_fd) && written;
     close_file(listing_fd);
 
-    if (listing.failed) {
-        write_console(READ_FAILED_MESSAGE, listing_name);
+    if (end == conversion_end::listing_cut_short) {
+        write_console(READ_FAILED_MESSAGE, opened_listing_name);
         return EXIT_FAILURE;
     }
     if (!written) {

@@ -2,7 +2,7 @@
 // size, so read boundaries fall everywhere; the rest is the listing. Every
 // way of finding lines this processor runs converts it.
 #include "listing/convert_listing.hpp"
-#include "support/line_finders.hpp"
+#include "support/line_scans.hpp"
 #include "support/memory_streams.hpp"
 
 #include <algorithm>
@@ -13,14 +13,14 @@
 
 namespace {
 
-std::string convert(std::string_view listing_bytes, std::size_t buffer_size, line_finder finder)
+std::string convert(std::string_view listing_bytes, std::size_t read_size, std::size_t way)
 {
     memory_source in{listing_bytes};
     string_sink out;
-    dos_text_reader listing = open_dos_text_reader(in.source(), buffer_size, DOS_TEXT_LINE_LIMIT, finder);
-    dos_text_writer path_list = open_dos_text_writer(out.sink(), 1 + buffer_size / 2);
-    convert_listing(listing, path_list);
-    if (!flush(path_list) || listing.failed)
+    const conversion_sizes sizes{read_size, 1 + read_size / 2, DOS_TEXT_LINE_LIMIT};
+    dos_text_reader listing = open_listing_reader(in.source(), sizes, way);
+    path_list_writer path_list = open_path_list(out.sink(), sizes);
+    if (convert_listing(listing, path_list) != conversion_end::whole_listing || !flush(path_list.text))
         std::abort();
     return out.bytes;
 }
@@ -78,12 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    std::size_t buffer_size = 1 + data[0] % 97;
+    std::size_t read_size = 1 + data[0] % 97;
     std::string_view listing(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    const std::string path_list = convert(listing, DOS_TEXT_READ_SIZE, best_line_finder());
-    for (const line_finder& finder : runnable_line_finders())
-        if (convert(listing, buffer_size, finder) != path_list)
+    const std::string path_list = convert(listing, DOS_TEXT_READ_SIZE, best_line_scan());
+    for (const runnable_line_scan& scan : runnable_line_scans())
+        if (convert(listing, read_size, scan.way) != path_list)
             std::abort();
     if (path_list != model(listing))
         std::abort();

@@ -9,46 +9,54 @@ namespace {
 // Lines are taken whole whatever their length: cutting a long directory line
 // would turn its tail into a bogus file name.
 //
-// Held by value in the line loop, so that the prefix and the writer's room
+// Held by value in the scan's loop, so that the prefix and the writer's room
 // stay in registers from one line to the next.
-struct path_list_lines {
-    dos_text_reader& listing;
-    prefixed_lines path_list;  // under dir_prefix
+struct path_list_line_kinds {
+    path_list_lines path_list;  // under dir_prefix
+    bool prefix_kept = true;
 
-    bool operator()(dos_text_line line)
+    bool operator()(scanned_line line)
     {
         if (line.text.size() < 2)
             return true;
-        if (line.has_backslash)
-            return set_dir_prefix(line);
-        return write_prefixed_line(path_list, line);
+        if (line.holds_backslash)
+            return set_dir_prefix(line.text);
+        return write_path_line(path_list, line.text);
     }
 
     // dir_prefix is the whole line, with a backslash added unless it ends in
     // one.
-    bool set_dir_prefix(dos_text_line line)
+    bool set_dir_prefix(std::string_view text)
     {
-        if (set_prefix(path_list, line, line.text.size() + (line.text.back() != '\\'), '\\'))
-            return true;
-        // The line was read but cannot be kept: the listing cannot be taken
-        // any further.
-        listing.failed = true;
-        return false;
+        prefix_kept = set_prefix(path_list, text, text.size() + (text.back() != '\\'), '\\');
+        return prefix_kept;
     }
 };
 
 } // namespace
 
-void convert_listing(dos_text_reader& listing, dos_text_writer& path_list)
+dos_text_reader open_listing_reader(byte_source source, conversion_sizes sizes, std::size_t way)
 {
-    const path_list_lines done = for_each_line(listing, path_list_lines{listing, start_prefixed_lines(path_list)});
-    end_prefixed_lines(done.path_list);
+    return open_dos_text_reader(source, sizes.read, sizes.line_limit, way, ORDINARY_LINE);
 }
 
-std::size_t conversion_memory(std::size_t read_size, std::size_t write_size, std::size_t line_limit,
-                              std::size_t per_allocation)
+path_list_writer open_path_list(byte_sink sink, conversion_sizes sizes)
 {
     // The directory in force is a line of the limit, and one backslash more.
-    return dos_text_reader_memory(read_size, line_limit, per_allocation)
-           + dos_text_writer_memory(write_size, line_limit + 1, per_allocation);
+    return open_path_list_writer(sink, sizes.write, sizes.line_limit + 1, ORDINARY_PREFIX);
+}
+
+std::size_t conversion_memory(conversion_sizes sizes, std::size_t per_allocation)
+{
+    return dos_text_reader_memory(sizes.read, sizes.line_limit, per_allocation)
+           + path_list_writer_memory(sizes.write, sizes.line_limit + 1, per_allocation);
+}
+
+conversion_end convert_listing(dos_text_reader& listing, path_list_writer& path_list)
+{
+    const path_list_line_kinds done = for_each_line(listing, path_list_line_kinds{start_path_list_lines(path_list)});
+    end_path_list_lines(done.path_list);
+    if (listing.failed || !done.prefix_kept)
+        return conversion_end::listing_cut_short;
+    return path_list.text.failed ? conversion_end::path_list_failed : conversion_end::whole_listing;
 }

@@ -10,7 +10,7 @@
 // host's folder.
 #pragma once
 
-#include "listing/dos_text/byte_stream.hpp"
+#include "listing/convert_listing.hpp"
 
 #include <cstddef>
 
@@ -45,8 +45,6 @@ byte_source file_source(int fd);
 byte_sink file_sink(int fd);
 
 // The sizes this host's memory allows a run: one read, one write, the
-// longest line taken whole.
-struct stream_sizes {
-    std::size_t read, write, line_limit;
-};
-stream_sizes host_stream_sizes();
+// longest line taken whole. Hosts with memory to spare share
+// roomy_stream_sizes.cpp.
+conversion_sizes host_stream_sizes();

@@ -6,49 +6,38 @@ namespace {
 
 constexpr char CTRL_Z = 0x1A;
 
-// Appends bytes[0 .. length) without their CRs; false past the line limit or
-// when memory runs out.
-bool append_without_cr(line_buffer& line, std::size_t limit, const char* bytes, std::size_t length)
-{
-    while (length > 0) {
-        const void* cr = std::memchr(bytes, '\r', length);
-        const std::size_t part = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes) : length;
-        if (part > limit - line.size || !append(line, bytes, part))
-            return false;
-        const std::size_t skipped = part + (cr != nullptr);
-        bytes += skipped;
-        length -= skipped;
-    }
-    return true;
-}
-
+// A line that fits in one read, and so is never copied, is then within the
+// limit without a check of its own.
 struct reader_sizes {
     std::size_t read_size, line_limit;
 };
 
-// A line that fits in one read, and so is never copied, is then within the
-// limit without a check of its own.
 reader_sizes sizes_for(std::size_t read_size, std::size_t line_limit)
 {
     const std::size_t limit = line_limit > 0 ? line_limit : 1;
     return {read_size == 0 ? 1 : read_size < limit ? read_size : limit, limit};
 }
 
+// The copied line's room: the text, its LF and the zeros after it.
+std::size_t copy_room(std::size_t text_size)
+{
+    return text_size + TEXT_SLACK;
+}
+
 } // namespace
 
 dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size, std::size_t line_limit,
-                                     line_finder finder)
+                                     std::size_t way, std::size_t first_copy)
 {
     dos_text_reader reader;
     reader.source = source;
-    reader.finder = finder;
+    reader.way = way;
     const reader_sizes sizes = sizes_for(read_size, line_limit);
     reader.read_size = sizes.read_size;
     reader.line_limit = sizes.line_limit;
-    const std::size_t ordinary = DOS_TEXT_ORDINARY_LINE < reader.line_limit ? DOS_TEXT_ORDINARY_LINE
-                                                                            : reader.line_limit;
-    if (!reserve_io_buffer(reader.read, reader.read_size + LINE_LOOK_AHEAD)
-        || !reserve(reader.copied_line, ordinary + DOS_TEXT_LINE_SLACK)) {
+    const std::size_t first = first_copy < reader.line_limit ? first_copy : reader.line_limit;
+    if (!reserve_io_buffer(reader.read, reader.read_size + TEXT_SLACK)
+        || !reserve(reader.copied_line, copy_room(first), copy_room(reader.line_limit))) {
         reader.failed = true;
         reader.at_end = true;
     }
@@ -58,8 +47,8 @@ dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size, 
 std::size_t dos_text_reader_memory(std::size_t read_size, std::size_t line_limit, std::size_t per_allocation)
 {
     const reader_sizes sizes = sizes_for(read_size, line_limit);
-    return io_buffer_memory(sizes.read_size + LINE_LOOK_AHEAD) + per_allocation + sizes.line_limit
-           + DOS_TEXT_LINE_SLACK + per_allocation;
+    return io_buffer_memory(sizes.read_size + TEXT_SLACK) + per_allocation + copy_room(sizes.line_limit)
+           + per_allocation;
 }
 
 bool fill_dos_text(dos_text_reader& reader)
@@ -82,22 +71,32 @@ bool fill_dos_text(dos_text_reader& reader)
     }
     if (reader.end == 0)
         return false;
-    // Zeros match nothing the ways look for: loads from any line's start hold
-    // no LF past the text.
-    std::memset(reader.read.bytes + reader.end, 0, LINE_LOOK_AHEAD);
+    // Zeros match nothing the scans look for: loads past the text find no LF.
+    std::memset(reader.read.bytes + reader.end, 0, TEXT_SLACK);
     return true;
 }
 
 bool copy_line_part(dos_text_reader& reader, bool continued, const char* bytes, std::size_t length)
 {
-    line_buffer& line = reader.copied_line;
+    byte_buffer& line = reader.copied_line;
     if (!continued)
         line.size = 0;
-    if (append_without_cr(line, reader.line_limit, bytes, length)
-        && reserve(line, line.size + DOS_TEXT_LINE_SLACK)) {
-        std::memset(line.bytes + line.size, 0, DOS_TEXT_LINE_SLACK);
-        return true;
+    while (length > 0) {
+        const char* const cr = find_byte(bytes, bytes + length, '\r');
+        const auto part = static_cast<std::size_t>(cr - bytes);
+        if (part > reader.line_limit - line.size
+            || !reserve(line, copy_room(line.size + part), copy_room(reader.line_limit))) {
+            reader.failed = true;
+            return false;
+        }
+        std::memcpy(line.bytes + line.size, bytes, part);
+        line.size += part;
+        const std::size_t skipped = part + (cr != bytes + length);
+        bytes += skipped;
+        length -= skipped;
     }
-    reader.failed = true;
-    return false;
+    // The room for the text held its LF and zeros already.
+    line.bytes[line.size] = '\n';
+    std::memset(line.bytes + line.size + 1, 0, TEXT_SLACK - 1);
+    return true;
 }

@@ -1,21 +1,16 @@
 // Lines of DOS text out of a byte source, a read at a time.
 //
-// listing/dos_text/ holds the DOS text rules, written once: this reader, the
-// writer, the line both deal in (line.hpp), line_buffer, and the byte_source
-// and byte_sink they work over. How a read is cut into lines is in lines/,
-// which only this reader includes; the writer includes nothing of it. Nothing
-// here knows a file or a host.
+// listing/dos_text/ is DOS text alone, written once: this reader, the
+// writer, byte_buffer, and the byte_source and byte_sink they work over; how
+// a read is cut into lines is in line_scans/, which only this reader
+// includes. Nothing here knows a file, a host or the listing's format.
 #pragma once
 
+#include "listing/dos_text/byte_buffer.hpp"
 #include "listing/dos_text/byte_stream.hpp"
-#include "listing/dos_text/line.hpp"
-#include "listing/dos_text/line_buffer.hpp"
-#include "listing/dos_text/lines/for_each_line.hpp"
-#include "listing/dos_text/lines/line_finder.hpp"
+#include "listing/dos_text/line_scans/scan_list.hpp"
 
 #include <cstddef>
-#include <cstring>
-#include <string_view>
 
 // DOS text as read: every CR byte is dropped, LF ends a line and a Ctrl-Z byte
 // ends the text, so nothing after it is ever handed out.
@@ -23,69 +18,105 @@
 // Bytes one read asks for on hosts with memory to spare.
 constexpr std::size_t DOS_TEXT_READ_SIZE = std::size_t{1} << 18;
 
-// The longest line taken whole: far past any real path, and small enough that
-// a listing with no line end in sight (a device, a corrupt file) ends in a
-// clean failure instead of exhausting memory.
+// The longest line taken whole on such hosts: far past any real path, and
+// small enough that a text with no line end in sight (a device, a corrupt
+// file) ends in a clean failure instead of exhausting memory.
 constexpr std::size_t DOS_TEXT_LINE_LIMIT = std::size_t{1} << 24;
-
-// A line of ordinary length: the listing format's lines are of at most 79
-// characters. Room for one copied line of it is had when the reader opens,
-// so that a listing of ordinary lines never runs out of memory once a file
-// is touched.
-constexpr std::size_t DOS_TEXT_ORDINARY_LINE = 80;
-
-static_assert(DOS_TEXT_LINE_SLACK <= LINE_LOOK_AHEAD, "a line's slack lies in the read's zeros");
 
 struct dos_text_reader {
     byte_source source;
-    line_finder finder;
+    std::size_t way = 0;         // of line_scans, the one that cuts the reads
     std::size_t read_size = 0;   // bytes one read may fill
     std::size_t line_limit = 0;  // bytes a line may hold, CRs dropped
-    line_buffer read;            // one read, then LINE_LOOK_AHEAD zeros
+    byte_buffer read;            // one read, then TEXT_SLACK zeros
     std::size_t end = 0;         // of the bytes of this read that belong to the text
     bool at_end = false;         // the end of the text is reached: no more reads
     // Reading failed before the end, a line passed line_limit, or memory ran
     // out: the text was not handed out to its end.
     bool failed = false;
     // The current line as far as it is known, CRs dropped, when it spans
-    // reads or holds a CR other than the one before its LF.
-    line_buffer copied_line;
+    // reads or holds a CR other than the one before its LF; then an LF and
+    // TEXT_SLACK - 1 zeros, so that it is scanned as a read of its own.
+    byte_buffer copied_line;
 };
 
 // A reader with buffers for reads of `read_size` bytes and lines up to
-// `line_limit`. When they cannot be had, the reader starts out failed.
+// `line_limit`, room for a copied line of `first_copy` bytes had at once, and
+// reads cut into lines by line_scans' `way`. When the buffers cannot be had,
+// the reader starts out failed.
 dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size = DOS_TEXT_READ_SIZE,
-                                     std::size_t line_limit = DOS_TEXT_LINE_LIMIT,
-                                     line_finder finder = best_line_finder());
+                                     std::size_t line_limit = DOS_TEXT_LINE_LIMIT, std::size_t way = best_line_scan(),
+                                     std::size_t first_copy = 0);
 
-// The heap that a reader's buffers take at most, where each allocation costs
+// The heap that such a reader takes at most, where each allocation costs
 // `per_allocation` bytes beside its own.
 std::size_t dos_text_reader_memory(std::size_t read_size, std::size_t line_limit, std::size_t per_allocation);
 
-// Calls on_line(const dos_text_line&) for each line in order, until the text
-// ends or on_line returns false, and returns on_line as it is then (its state
-// is held by value, where the line loop keeps it in registers). A line's text
-// stays valid only during its call, with DOS_TEXT_LINE_SLACK readable bytes
-// from its start. A last line without an LF is handed out whole; a line cut
-// short by a failure is not (reader.failed tells of it).
+// The reader's steps around the scans, out of line; only values go in, so
+// that the caller's line handler stays in registers.
+bool fill_dos_text(dos_text_reader& reader);  // the next read; false at the end
+// Adds bytes[0 .. length) to copied_line without their CRs, emptying it first
+// unless `continued`; false (and the reader failed) past the line limit or
+// when memory runs out.
+bool copy_line_part(dos_text_reader& reader, bool continued, const char* bytes, std::size_t length);
+
+// The copied line, handed out as the way hands out the lines of a read.
+template <typename Way, typename On_line>
+bool hand_out_copied_line(const dos_text_reader& reader, On_line& on_line)
+{
+    const byte_buffer& line = reader.copied_line;
+    return Way::scan(line.bytes, line.bytes + line.size + 1, on_line).why != line_scan_stop::on_line_stopped;
+}
+
+template <typename Way, typename On_line>
+void hand_out_lines(dos_text_reader& reader, On_line& on_line)
+{
+    bool copying = false;  // the line under way began in an earlier read
+    while (fill_dos_text(reader)) {
+        const char* at = reader.read.bytes;
+        const char* const end = at + reader.end;
+        if (copying) {
+            const char* const lf = find_byte(at, end, '\n');
+            if (!copy_line_part(reader, true, at, static_cast<std::size_t>(lf - at)))
+                return;
+            if (lf == end)
+                continue;
+            copying = false;
+            if (!hand_out_copied_line<Way>(reader, on_line))
+                return;
+            at = lf + 1;
+        }
+        for (;;) {
+            const line_scan_stop stop = Way::scan(at, end, on_line);
+            if (stop.why == line_scan_stop::on_line_stopped)
+                return;
+            if (stop.why == line_scan_stop::read_done) {
+                copying = stop.at < end;
+                if (copying && !copy_line_part(reader, false, stop.at, static_cast<std::size_t>(end - stop.at)))
+                    return;
+                break;
+            }
+            const char* const lf = find_byte(stop.at, end, '\n');
+            if (!copy_line_part(reader, false, stop.at, static_cast<std::size_t>(lf - stop.at))
+                || !hand_out_copied_line<Way>(reader, on_line))
+                return;
+            at = lf + 1;
+        }
+    }
+    // A last line without an LF is handed out whole, unless a failure cut it
+    // short.
+    if (copying && !reader.failed)
+        hand_out_copied_line<Way>(reader, on_line);
+}
+
+// Calls on_line(scanned_line) for each line in order, until the text ends or
+// on_line returns false, and returns on_line as it is then. A line's text
+// stays valid only during its call, with TEXT_SLACK readable bytes from its
+// start. A last line without an LF is handed out whole; a line cut short by a
+// failure is not (reader.failed tells of it).
 template <typename On_line>
 On_line for_each_line(dos_text_reader& reader, On_line on_line)
 {
-    return for_each_line_found(reader, on_line);
-}
-
-// The steps the ways of lines/ take on a reader, out of line. Only values go
-// in, so that the line's state stays in registers.
-bool fill_dos_text(dos_text_reader& reader);  // the next read; false at the end
-// Adds a part of the current line to copied_line, emptied first unless
-// `continued`; false (and the reader failed) past the line limit or when
-// memory runs out.
-bool copy_line_part(dos_text_reader& reader, bool continued, const char* bytes, std::size_t length);
-
-// The line held in copied_line; copy_line_part left its slack behind it. Its
-// CRs are gone, so it is searched for a backslash once it is whole.
-inline dos_text_line copied_line(const dos_text_reader& reader)
-{
-    const line_buffer& line = reader.copied_line;
-    return {std::string_view(line.bytes, line.size), std::memchr(line.bytes, '\\', line.size) != nullptr};
+    line_scans::with(reader.way, [&](auto way) { hand_out_lines<decltype(way)>(reader, on_line); });
+    return on_line;
 }

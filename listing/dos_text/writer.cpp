@@ -2,6 +2,7 @@
 
 namespace {
 
+// A sink that takes nothing has no room left: a full disk, as DOS reports it.
 void write_all(dos_text_writer& writer, const char* bytes, std::size_t length)
 {
     while (length > 0 && !writer.failed) {
@@ -15,52 +16,40 @@ void write_all(dos_text_writer& writer, const char* bytes, std::size_t length)
     }
 }
 
+std::size_t buffer_size_for(std::size_t write_size)
+{
+    return write_size > 0 ? write_size : 1;
+}
+
 } // namespace
 
 dos_text_writer open_dos_text_writer(byte_sink sink, std::size_t write_size)
 {
     dos_text_writer writer;
     writer.sink = sink;
-    // Exactly one write's worth (an I/O buffer is never larger than asked):
-    // whole buffers keep the file's writes on page boundaries.
-    writer.failed = !reserve_io_buffer(writer.buffer, write_size > 0 ? write_size : 1)
-                    || !reserve_prefix(writer, DOS_TEXT_ORDINARY_PREFIX);
+    // Exactly one write's worth: whole buffers keep the file's writes on page
+    // boundaries.
+    writer.failed = !reserve_io_buffer(writer.buffer, buffer_size_for(write_size));
     return writer;
-}
-
-std::size_t dos_text_writer_memory(std::size_t write_size, std::size_t prefix_limit, std::size_t per_allocation)
-{
-    return io_buffer_memory(write_size > 0 ? write_size : 1) + per_allocation + prefix_limit + PREFIX_SLACK
-           + per_allocation;
-}
-
-bool reserve_prefix(dos_text_writer& writer, std::size_t size)
-{
-    return size <= static_cast<std::size_t>(-1) - PREFIX_SLACK && reserve(writer.prefix, size + PREFIX_SLACK);
-}
-
-prefixed_lines start_prefixed_lines(dos_text_writer& writer)
-{
-    // Names before the first directory line get no prefix: the bare name.
-    // The prefix is read past its end by fixed-size moves, so even the
-    // empty one points at PREFIX_SLACK bytes.
-    static const char NO_PREFIX[PREFIX_SLACK] = {};
-    line_buffer& buffer = writer.buffer;
-    return {&writer, buffer.bytes + buffer.size, fixed_end_for(writer, 0), NO_PREFIX, 0};
 }
 
 dos_text_writer open_dos_text_writer(byte_sink sink, char* storage, std::size_t size)
 {
     dos_text_writer writer;
     writer.sink = sink;
-    writer.buffer = line_buffer(storage, size);
+    writer.buffer = byte_buffer(storage, size);
     writer.failed = size == 0;
     return writer;
 }
 
+std::size_t dos_text_writer_memory(std::size_t write_size, std::size_t per_allocation)
+{
+    return io_buffer_memory(buffer_size_for(write_size)) + per_allocation;
+}
+
 void write_bytes_past_buffer(dos_text_writer& writer, std::string_view bytes)
 {
-    line_buffer& buffer = writer.buffer;
+    byte_buffer& buffer = writer.buffer;
     if (writer.failed)
         return;
     // The buffer is filled to the brim before it goes out.
@@ -76,26 +65,6 @@ void write_bytes_past_buffer(dos_text_writer& writer, std::string_view bytes)
     }
     std::memcpy(buffer.bytes, bytes.data(), bytes.size());
     buffer.size = bytes.size();
-}
-
-char* write_prefixed_line_in_full(dos_text_writer& writer, char* at, const char* prefix_bytes,
-                                  std::size_t prefix_size, const char* text_bytes, std::size_t text_size)
-{
-    const std::string_view prefix(prefix_bytes, prefix_size), text(text_bytes, text_size);
-    line_buffer& buffer = writer.buffer;
-    const std::size_t length = prefix.size() + text.size() + 2;
-    if (length <= static_cast<std::size_t>(buffer.bytes + buffer.capacity - at)) {
-        std::memcpy(at, prefix.data(), prefix.size());
-        std::memcpy(at + prefix.size(), text.data(), text.size());
-        std::memcpy(at + prefix.size() + text.size(), "\r\n", 2);
-        return at + length;
-    }
-    // The buffer's end: filled to the brim and handed over on the way.
-    buffer.size = static_cast<std::size_t>(at - buffer.bytes);
-    write_bytes(writer, prefix);
-    write_bytes(writer, text);
-    write_line_end(writer);
-    return writer.failed ? nullptr : buffer.bytes + buffer.size;
 }
 
 void write_text(dos_text_writer& writer, std::string_view text)

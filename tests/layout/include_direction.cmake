@@ -2,8 +2,15 @@ cmake_policy(VERSION 3.20)
 # Fails when a source file includes across a boundary of the layout:
 #   listing/ includes nothing of cli/ (the conversion knows no host);
 #   cli/host/<host>/ includes nothing of another host's folder;
-#   listing/dos_text/lines/ is included only by itself and the reader;
+#   listing/dos_text/ (DOS text) includes nothing of the rest of listing/
+#   (the listing's format);
+#   listing/dos_text/line_scans/ is included only by itself and the reader
+#   (but its interface, line_scan.hpp, by whatever takes scanned lines), and
+#   includes nothing else of listing/ and names nothing of the reader;
 #   the writer includes nothing of the reader, not even through another file;
+#   the format's rule (a backslash makes a directory line) is written in one
+#   file, convert_listing.cpp: no other file outside line_scans/ asks a line
+#   for its backslash or names the byte;
 #   no file includes, through any chain, a file that includes it back.
 #   cmake -DSOURCE=<top of the tree> -P include_direction.cmake
 file(GLOB_RECURSE sources RELATIVE "${SOURCE}"
@@ -28,9 +35,16 @@ foreach(source IN LISTS sources)
     if(source MATCHES "^listing/" AND included MATCHES "^cli/")
       list(APPEND faults "${source}: includes ${included}: listing/ may not include cli/")
     endif()
-    if(included MATCHES "^listing/dos_text/lines/"
-       AND NOT source MATCHES "^listing/dos_text/(lines/|reader\\.)")
-      list(APPEND faults "${source}: includes ${included}: only lines/ and the reader may")
+    if(included MATCHES "^listing/dos_text/line_scans/" AND NOT included MATCHES "/line_scan\\.hpp$"
+       AND NOT source MATCHES "^listing/dos_text/(line_scans/|reader\\.)")
+      list(APPEND faults "${source}: includes ${included}: only line_scans/ and the reader may")
+    endif()
+    if(source MATCHES "^listing/dos_text/line_scans/" AND included MATCHES "^listing/"
+       AND NOT included MATCHES "^listing/dos_text/line_scans/")
+      list(APPEND faults "${source}: includes ${included}: a scan includes nothing but line_scans/")
+    endif()
+    if(source MATCHES "^listing/dos_text/" AND included MATCHES "^listing/" AND NOT included MATCHES "^listing/dos_text/")
+      list(APPEND faults "${source}: includes ${included}: DOS text includes nothing of the listing's format")
     endif()
     foreach(host IN LISTS hosts)
       if(included MATCHES "^cli/host/${host}/" AND NOT host STREQUAL own_host)
@@ -38,6 +52,17 @@ foreach(source IN LISTS sources)
       endif()
     endforeach()
   endforeach()
+  if(source MATCHES "^listing/dos_text/line_scans/")
+    file(STRINGS "${SOURCE}/${source}" reader_words REGEX "dos_text_reader|fill_dos_text|copy_line_part|copied_line")
+    if(reader_words)
+      list(APPEND faults "${source}: names the reader: a scan calls nothing of it")
+    endif()
+  elseif(source MATCHES "^listing/" AND NOT source STREQUAL "listing/convert_listing.cpp")
+    file(STRINGS "${SOURCE}/${source}" format_words REGEX "holds_backslash|'\\\\\\\\'")
+    if(format_words)
+      list(APPEND faults "${source}: asks for a backslash: the format's rule is convert_listing.cpp's alone")
+    endif()
+  endif()
   math(EXPR n "${n} + 1")
 endforeach()
 

@@ -1,7 +1,7 @@
 // Listing bytes in, path-list bytes out, read through buffers of many sizes.
 #include "listing/convert_listing.hpp"
 #include "support/conversion_cases.hpp"
-#include "support/line_finders.hpp"
+#include "support/line_scans.hpp"
 #include "support/memory_streams.hpp"
 
 #include <gtest/gtest.h>
@@ -18,25 +18,24 @@ std::vector<conversion_case> conversion_cases()
 }
 
 // Small sizes put every read boundary inside CR LF pairs, lines and Ctrl-Z.
-const std::size_t BUFFER_SIZES[] = {1, 2, 3, 7, 64, 4096, DOS_TEXT_READ_SIZE};
+const std::size_t READ_SIZES[] = {1, 2, 3, 7, 64, 4096, DOS_TEXT_READ_SIZE};
 
 // Write buffers from one byte to a few bytes over what one line of fixed-size
 // moves needs, and the default; and a sink that takes 3 bytes a call.
 const std::size_t WRITE_SIZES[] = {1, FIXED_LINE_ROOM - 1, FIXED_LINE_ROOM, FIXED_LINE_ROOM + 3, 200,
                                    DOS_TEXT_WRITE_SIZE};
 
-std::string convert(const std::string& listing_bytes, std::size_t buffer_size,
-                    line_finder finder = best_line_finder(), std::size_t write_size = DOS_TEXT_WRITE_SIZE,
-                    std::size_t per_call = static_cast<std::size_t>(-1))
+std::string convert(const std::string& listing_bytes, std::size_t read_size, std::size_t way = best_line_scan(),
+                    std::size_t write_size = DOS_TEXT_WRITE_SIZE, std::size_t per_call = static_cast<std::size_t>(-1))
 {
     memory_source in{listing_bytes};
     string_sink out;
     out.per_call = per_call;
-    dos_text_reader listing = open_dos_text_reader(in.source(), buffer_size, DOS_TEXT_LINE_LIMIT, finder);
-    dos_text_writer path_list = open_dos_text_writer(out.sink(), write_size);
-    convert_listing(listing, path_list);
-    EXPECT_TRUE(flush(path_list));
-    EXPECT_FALSE(listing.failed);
+    const conversion_sizes sizes{read_size, write_size, DOS_TEXT_LINE_LIMIT};
+    dos_text_reader listing = open_listing_reader(in.source(), sizes, way);
+    path_list_writer path_list = open_path_list(out.sink(), sizes);
+    EXPECT_EQ(convert_listing(listing, path_list), conversion_end::whole_listing);
+    EXPECT_TRUE(flush(path_list.text));
     return out.bytes;
 }
 
@@ -44,18 +43,18 @@ TEST(convert_listing, table_of_listings)
 {
     const std::vector<conversion_case> cases = conversion_cases();
     ASSERT_GE(cases.size(), 19u);
-    for (const line_finder& finder : runnable_line_finders())
+    for (const runnable_line_scan& scan : runnable_line_scans())
         for (const conversion_case& c : cases)
-            EXPECT_EQ(convert(c.listing, DOS_TEXT_READ_SIZE, finder), c.path_list)
-                << c.what << ", " << finder.name << " lines";
+            EXPECT_EQ(convert(c.listing, DOS_TEXT_READ_SIZE, scan.way), c.path_list)
+                << c.what << ", " << scan.name << " lines";
 }
 
 // The same path list whatever the read size and wherever the reads end. A
 // lead of CRs and empty lines changes nothing in the path list but moves every
 // byte after it, so each CR LF, Ctrl-Z, backslash and line end of the table
-// meets a read boundary at every offset of every buffer size below 65, in
+// meets a read boundary at every offset of every read size below 65, in
 // every way of finding lines this processor runs.
-TEST(convert_listing, same_path_list_for_every_buffer_size_and_offset)
+TEST(convert_listing, same_path_list_for_every_read_size_and_offset)
 {
     const std::string LEAD_PATTERN = "\r\n\n\r\r\n";
     for (const conversion_case& c : conversion_cases()) {
@@ -63,11 +62,11 @@ TEST(convert_listing, same_path_list_for_every_buffer_size_and_offset)
             std::string lead;
             while (lead.size() < shift)
                 lead += LEAD_PATTERN[lead.size() % LEAD_PATTERN.size()];
-            for (std::size_t size : BUFFER_SIZES)
-                for (const line_finder& finder : runnable_line_finders())
-                    ASSERT_EQ(convert(lead + c.listing, size, finder), c.path_list)
-                        << c.what << ", buffer of " << size << ", shifted by " << shift << ", "
-                        << finder.name << " lines";
+            for (std::size_t size : READ_SIZES)
+                for (const runnable_line_scan& scan : runnable_line_scans())
+                    ASSERT_EQ(convert(lead + c.listing, size, scan.way), c.path_list)
+                        << c.what << ", reads of " << size << ", shifted by " << shift << ", "
+                        << scan.name << " lines";
         }
     }
 }
@@ -104,17 +103,17 @@ TEST(convert_listing, every_line_length_with_each_odd_byte)
         }
     }
     for (std::size_t size : {std::size_t{7}, std::size_t{64}, std::size_t{100}, DOS_TEXT_READ_SIZE})
-        for (const line_finder& finder : runnable_line_finders())
-            ASSERT_EQ(convert(listing, size, finder), expected)
-                << "buffer of " << size << ", " << finder.name << " lines";
+        for (const runnable_line_scan& scan : runnable_line_scans())
+            ASSERT_EQ(convert(listing, size, scan.way), expected)
+                << "reads of " << size << ", " << scan.name << " lines";
     // Every line meets the write buffer's end at many offsets, in buffers
     // down to one line's fixed-size moves and below, and short writes.
     for (std::size_t write_size : WRITE_SIZES)
-        for (const line_finder& finder : runnable_line_finders()) {
-            ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, finder, write_size), expected)
-                << "write buffer of " << write_size << ", " << finder.name << " lines";
-            ASSERT_EQ(convert(listing, 64, finder, write_size, 3), expected)
-                << "write buffer of " << write_size << ", writes of 3 bytes, " << finder.name << " lines";
+        for (const runnable_line_scan& scan : runnable_line_scans()) {
+            ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, scan.way, write_size), expected)
+                << "write buffer of " << write_size << ", " << scan.name << " lines";
+            ASSERT_EQ(convert(listing, 64, scan.way, write_size, 3), expected)
+                << "write buffer of " << write_size << ", writes of 3 bytes, " << scan.name << " lines";
         }
 }
 

@@ -148,11 +148,11 @@ long os_write(int fd, const char* bytes, std::size_t length)
 // DOS call costs far more than the bytes it moves, so writes are 8 KiB
 // wherever that still leaves room for two lines of the limit (the directory
 // in force and the one being read) beside the buffers.
-stream_sizes host_stream_sizes()
+conversion_sizes host_stream_sizes()
 {
     constexpr std::size_t READ = 2048, SMALL_WRITE = 2048, LARGE_WRITE = 8192;
-    constexpr std::size_t LINE_LIMIT = 16384 - DOS_TEXT_LINE_SLACK;
+    constexpr std::size_t LINE_LIMIT = line_limit_within(16384);
     constexpr std::size_t BLOCK = 4;  // the heap's header of each allocation
-    const bool large = dos_heap_room() >= conversion_memory(READ, LARGE_WRITE, LINE_LIMIT, BLOCK);
+    const bool large = dos_heap_room() >= conversion_memory({READ, LARGE_WRITE, LINE_LIMIT}, BLOCK);
     return {READ, large ? LARGE_WRITE : SMALL_WRITE, LINE_LIMIT};
 }

@@ -5,10 +5,7 @@
 // its note. Includes cli/host/ and listing/ only.
 #include "cli/host/files.hpp"
 
-#include "cli/host/dos_names.hpp"
-
-#include "listing/dos_text/reader.hpp"
-#include "listing/dos_text/writer.hpp"
+#include "cli/host/equal_ignoring_ascii_case.hpp"
 
 #include <cerrno>
 #include <climits>
@@ -191,8 +188,3 @@ bool close_file(int fd)
     return close(fd) == 0 || errno == EINTR;
 }
 
-
-stream_sizes host_stream_sizes()
-{
-    return {DOS_TEXT_READ_SIZE, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT};
-}

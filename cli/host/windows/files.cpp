@@ -1,6 +1,6 @@
 #include "cli/host/files.hpp"
 
-#include "cli/host/dos_names.hpp"
+#include "cli/host/equal_ignoring_ascii_case.hpp"
 #include "cli/host/windows/file_identity.hpp"
 #include "cli/host/windows/wtf8_names.hpp"
 #include "listing/convert_listing.hpp"
@@ -163,8 +163,3 @@ long os_write(int fd, const char* bytes, std::size_t length)
     return _write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(length, INT_MAX)));
 }
 
-
-stream_sizes host_stream_sizes()
-{
-    return {DOS_TEXT_READ_SIZE, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT};
-}

@@ -1,7 +1,7 @@
 // The DOS text reader and writer at their edges: failures, limits, buffer sizes.
 #include "listing/dos_text/reader.hpp"
 #include "listing/dos_text/writer.hpp"
-#include "support/line_finders.hpp"
+#include "support/line_scans.hpp"
 #include "support/memory_streams.hpp"
 
 #include <gtest/gtest.h>
@@ -11,14 +11,23 @@
 
 namespace {
 
-// Each line as "text", with " (backslash)" after it when the reader saw one.
-std::vector<std::string> lines_of(dos_text_reader& reader)
+// Each line as "text", with " (backslash)" after it when the scan saw one,
+// until `most` lines are taken.
+struct line_collector {
+    std::vector<std::string>* lines;
+    std::size_t most;
+
+    bool operator()(const scanned_line& line)
+    {
+        lines->push_back(std::string(line.text) + (line.holds_backslash ? " (backslash)" : ""));
+        return lines->size() < most;
+    }
+};
+
+std::vector<std::string> lines_of(dos_text_reader& reader, std::size_t most = static_cast<std::size_t>(-1))
 {
     std::vector<std::string> lines;
-    for_each_line(reader, [&](const dos_text_line& line) {
-        lines.push_back(std::string(line.text) + (line.has_backslash ? " (backslash)" : ""));
-        return true;
-    });
+    for_each_line(reader, line_collector{&lines, most});
     return lines;
 }
 
@@ -33,7 +42,7 @@ TEST(dos_text_writer, line_ends_become_cr_lf_and_order_survives_small_buffers)
         write_bytes(writer, "+raw\n");
         write_line_end(writer);
         EXPECT_TRUE(flush(writer));
-        EXPECT_EQ(out.bytes, "\r\nFirst line\r\nSecond+raw\n\r\n") << "buffer of " << size << ", writes of " << per_call;
+        EXPECT_EQ(out.bytes, "\r\nFirst line\r\nSecond+raw\n\r\n") << "write buffer of " << size << ", writes of " << per_call;
     }
 }
 
@@ -53,18 +62,18 @@ TEST(dos_text_writer, failed_write_is_kept)
 // sizes.
 TEST(dos_text_reader, failed_read_ends_the_text_and_is_kept)
 {
-    for (const line_finder& finder : runnable_line_finders())
+    for (const runnable_line_scan& scan : runnable_line_scans())
         for (std::size_t read_size : {1, 3, 64, 4096}) {
             memory_source failing{"", true};
-            dos_text_reader reader = open_dos_text_reader(failing.source(), read_size, DOS_TEXT_LINE_LIMIT, finder);
-            EXPECT_EQ(lines_of(reader), std::vector<std::string>{}) << finder.name;
-            EXPECT_TRUE(reader.failed) << finder.name;
+            dos_text_reader reader = open_dos_text_reader(failing.source(), read_size, DOS_TEXT_LINE_LIMIT, scan.way);
+            EXPECT_EQ(lines_of(reader), std::vector<std::string>{}) << scan.name;
+            EXPECT_TRUE(reader.failed) << scan.name;
 
             memory_source cut{"FIRST\r\nSEC\rOND\nTHE CUT ONE", true};
-            reader = open_dos_text_reader(cut.source(), read_size, DOS_TEXT_LINE_LIMIT, finder);
+            reader = open_dos_text_reader(cut.source(), read_size, DOS_TEXT_LINE_LIMIT, scan.way);
             EXPECT_EQ(lines_of(reader), (std::vector<std::string>{"FIRST", "SECOND"}))
-                << finder.name << ", reads of " << read_size;
-            EXPECT_TRUE(reader.failed) << finder.name;
+                << scan.name << ", reads of " << read_size;
+            EXPECT_TRUE(reader.failed) << scan.name;
         }
 }
 
@@ -75,23 +84,19 @@ TEST(dos_text_reader, lines_in_order_until_the_end_or_a_stop)
 {
     const std::string listing = "A\r\nB\\C\n\nS\rT\n" + std::string(70, 'L') + "\nD";
     const std::vector<std::string> all = {"A", "B\\C (backslash)", "", "ST", std::string(70, 'L'), "D"};
-    for (const line_finder& finder : runnable_line_finders())
+    for (const runnable_line_scan& scan : runnable_line_scans())
         for (std::size_t read_size : {2, 64, 4096}) {
             memory_source bytes{listing};
-            dos_text_reader reader = open_dos_text_reader(bytes.source(), read_size, DOS_TEXT_LINE_LIMIT, finder);
-            EXPECT_EQ(lines_of(reader), all) << finder.name << ", reads of " << read_size;
+            dos_text_reader reader = open_dos_text_reader(bytes.source(), read_size, DOS_TEXT_LINE_LIMIT, scan.way);
+            EXPECT_EQ(lines_of(reader), all) << scan.name << ", reads of " << read_size;
             EXPECT_FALSE(reader.failed);
 
             for (std::size_t stop = 1; stop <= all.size(); ++stop) {
-                std::vector<std::string> lines;
                 memory_source again{listing};
-                reader = open_dos_text_reader(again.source(), read_size, DOS_TEXT_LINE_LIMIT, finder);
-                for_each_line(reader, [&](const dos_text_line& line) {
-                    lines.push_back(std::string(line.text) + (line.has_backslash ? " (backslash)" : ""));
-                    return lines.size() < stop;
-                });
+                reader = open_dos_text_reader(again.source(), read_size, DOS_TEXT_LINE_LIMIT, scan.way);
+                const std::vector<std::string> lines = lines_of(reader, stop);
                 EXPECT_EQ(lines, std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(stop)))
-                    << finder.name << ", reads of " << read_size << ", stopped after " << stop;
+                    << scan.name << ", reads of " << read_size << ", stopped after " << stop;
                 EXPECT_FALSE(reader.failed);
             }
         }
@@ -104,11 +109,11 @@ TEST(dos_text_reader, lines_up_to_the_limit_are_whole_and_a_longer_one_fails)
 {
     constexpr std::size_t LIMIT = 10;
     const std::string at_limit = "ABC\r\\EFG\rHIJ\r";  // 10 bytes once its CRs are dropped
-    for (const line_finder& finder : runnable_line_finders())
+    for (const runnable_line_scan& scan : runnable_line_scans())
     for (std::size_t read_size : {1, 3, 9, 10, 11, 64, 4096}) {
         const std::string fitting = "first\n" + at_limit + "\nlast";
         memory_source fits{fitting};
-        dos_text_reader reader = open_dos_text_reader(fits.source(), read_size, LIMIT, finder);
+        dos_text_reader reader = open_dos_text_reader(fits.source(), read_size, LIMIT, scan.way);
         EXPECT_EQ(lines_of(reader), (std::vector<std::string>{"first", "ABC\\EFGHIJ (backslash)", "last"}))
             << "reads of " << read_size;
         EXPECT_FALSE(reader.failed);
@@ -116,7 +121,7 @@ TEST(dos_text_reader, lines_up_to_the_limit_are_whole_and_a_longer_one_fails)
         for (const char* too_long : {"ABCDEFGHIJK\nlast", "ABCDEFGHIJK"}) {
             const std::string listing = std::string("first\r\n") + too_long;
             memory_source over{listing};
-            reader = open_dos_text_reader(over.source(), read_size, LIMIT, finder);
+            reader = open_dos_text_reader(over.source(), read_size, LIMIT, scan.way);
             EXPECT_EQ(lines_of(reader), std::vector<std::string>{"first"}) << "reads of " << read_size;
             EXPECT_TRUE(reader.failed);
         }
