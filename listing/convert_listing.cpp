@@ -13,7 +13,6 @@ namespace {
 // stay in registers from one line to the next.
 struct path_list_line_kinds {
     path_list_lines path_list;  // under dir_prefix
-    bool prefix_kept = true;
 
     bool operator()(scanned_line line)
     {
@@ -25,11 +24,10 @@ struct path_list_line_kinds {
     }
 
     // dir_prefix is the whole line, with a backslash added unless it ends in
-    // one.
+    // one. False when it cannot be kept.
     bool set_dir_prefix(std::string_view text)
     {
-        prefix_kept = set_prefix(path_list, text, text.size() + (text.back() != '\\'), '\\');
-        return prefix_kept;
+        return set_prefix(path_list, text, text.size() + (text.back() != '\\'), '\\');
     }
 };
 
@@ -54,9 +52,12 @@ std::size_t conversion_memory(conversion_sizes sizes, std::size_t per_allocation
 
 conversion_end convert_listing(dos_text_reader& listing, path_list_writer& path_list)
 {
-    const path_list_line_kinds done = for_each_line(listing, path_list_line_kinds{start_path_list_lines(path_list)});
-    end_path_list_lines(done.path_list);
-    if (listing.failed || !done.prefix_kept)
+    path_list_line_kinds lines{start_path_list_lines(path_list)};
+    const bool to_the_end = for_each_line(listing, lines);
+    end_path_list_lines(lines.path_list);
+    // Lines stop early on a failed write, or on a directory that could not be
+    // kept.
+    if (listing.failed || (!to_the_end && !path_list.text.failed))
         return conversion_end::listing_cut_short;
     return path_list.text.failed ? conversion_end::path_list_failed : conversion_end::whole_listing;
 }

@@ -69,7 +69,7 @@ bool hand_out_copied_line(const dos_text_reader& reader, On_line& on_line)
 }
 
 template <typename Way, typename On_line>
-void hand_out_lines(dos_text_reader& reader, On_line& on_line)
+bool hand_out_lines(dos_text_reader& reader, On_line& on_line)
 {
     bool copying = false;  // the line under way began in an earlier read
     while (fill_dos_text(reader)) {
@@ -78,45 +78,46 @@ void hand_out_lines(dos_text_reader& reader, On_line& on_line)
         if (copying) {
             const char* const lf = find_byte(at, end, '\n');
             if (!copy_line_part(reader, true, at, static_cast<std::size_t>(lf - at)))
-                return;
+                return true;
             if (lf == end)
                 continue;
             copying = false;
             if (!hand_out_copied_line<Way>(reader, on_line))
-                return;
+                return false;
             at = lf + 1;
         }
         for (;;) {
             const line_scan_stop stop = Way::scan(at, end, on_line);
             if (stop.why == line_scan_stop::on_line_stopped)
-                return;
+                return false;
             if (stop.why == line_scan_stop::read_done) {
                 copying = stop.at < end;
                 if (copying && !copy_line_part(reader, false, stop.at, static_cast<std::size_t>(end - stop.at)))
-                    return;
+                    return true;
                 break;
             }
             const char* const lf = find_byte(stop.at, end, '\n');
-            if (!copy_line_part(reader, false, stop.at, static_cast<std::size_t>(lf - stop.at))
-                || !hand_out_copied_line<Way>(reader, on_line))
-                return;
+            if (!copy_line_part(reader, false, stop.at, static_cast<std::size_t>(lf - stop.at)))
+                return true;
+            if (!hand_out_copied_line<Way>(reader, on_line))
+                return false;
             at = lf + 1;
         }
     }
     // A last line without an LF is handed out whole, unless a failure cut it
     // short.
-    if (copying && !reader.failed)
-        hand_out_copied_line<Way>(reader, on_line);
+    return !copying || reader.failed || hand_out_copied_line<Way>(reader, on_line);
 }
 
-// Calls on_line(scanned_line) for each line in order, until the text ends or
-// on_line returns false, and returns on_line as it is then. A line's text
-// stays valid only during its call, with TEXT_SLACK readable bytes from its
-// start. A last line without an LF is handed out whole; a line cut short by a
-// failure is not (reader.failed tells of it).
+// Calls on_line(scanned_line) for each line in order, until the text ends (or
+// fails: reader.failed tells) or on_line returns false; false in that case.
+// on_line is left as the last line left it. A line's text stays valid only
+// during its call, with TEXT_SLACK readable bytes from its start. A last line
+// without an LF is handed out whole; a line cut short by a failure is not.
 template <typename On_line>
-On_line for_each_line(dos_text_reader& reader, On_line on_line)
+bool for_each_line(dos_text_reader& reader, On_line& on_line)
 {
-    line_scans::with(reader.way, [&](auto way) { hand_out_lines<decltype(way)>(reader, on_line); });
-    return on_line;
+    bool to_the_end = true;
+    line_scans::with(reader.way, [&](auto way) { to_the_end = hand_out_lines<decltype(way)>(reader, on_line); });
+    return to_the_end;
 }

@@ -1,8 +1,9 @@
-// Lines found 64 bytes at a time from the start of a line: x86-64 with AVX2,
-// which compares 32 bytes at once. Most lines of a listing are far shorter,
-// so two loads find the ends of several lines and tell which hold a backslash
-// or a stray CR. Built with a target attribute, so that the program itself
-// runs on any x86-64.
+// Lines found in fixed blocks of 64 bytes: x86-64 with AVX2, which compares 32
+// bytes at once. Each block is loaded once, at a place that waits on no line
+// before it, and compared with LF, CR and backslash; its lines are handed out
+// from the masks, the ones that hold no backslash or stray CR by a loop of a
+// few instructions a line. Built with a target attribute, so that the
+// program itself runs on any x86-64.
 #pragma once
 
 #include "listing/dos_text/line_scans/line_scan.hpp"
@@ -24,15 +25,6 @@ struct scan_by_avx2 {
         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
     }
 
-    // Where the LF, CR and backslash bytes of 64 bytes (two loads) stand, as
-    // bits.
-    struct marks {
-        std::uint64_t lfs;
-        std::uint64_t cr_lfs;  // the LFs with a CR right before them
-        std::uint64_t odd;     // backslashes and stray CRs (any other CR)
-        std::uint64_t stray_crs;
-    };
-
     LSTPATHS_AVX2 static std::uint64_t equal_64(__m256i low, __m256i high, char byte)
     {
         const __m256i wanted = _mm256_set1_epi8(byte);
@@ -41,72 +33,93 @@ struct scan_by_avx2 {
         return low_bits | std::uint64_t{high_bits} << 32;
     }
 
-    LSTPATHS_AVX2 static marks mark(const char* at)
+    // Adds to `lfs` the bits of `marked` and the carry in, as one 64-bit sum
+    // over the bits that are not LFs: a carry runs up from each marked byte
+    // through the bytes after it and stops at the next LF, which it sets. So
+    // the LFs of the sum are those that end a line holding a marked byte, and
+    // the carry out tells that the line still under way holds one.
+    LSTPATHS_AVX2 static std::uint64_t lfs_after_marks(std::uint64_t lfs, std::uint64_t marked, unsigned char& carry)
     {
-        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
-        const std::uint64_t lfs = equal_64(low, high, '\n'), crs = equal_64(low, high, '\r');
-        const std::uint64_t stray_crs = crs & ~(lfs >> 1);
-        return {lfs, lfs & (crs << 1), stray_crs | equal_64(low, high, '\\'), stray_crs};
+        unsigned long long sum;
+        carry = _addcarry_u64(carry, ~lfs, marked, &sum);
+        return sum & lfs;
     }
 
-    // The 64 bytes from a line's start serve every line whose LF they hold, so
-    // the next loads wait only for the last of them: no line waits for the
-    // loads of the one before it, and a load's lines without odd bytes are
-    // handed out with no look of their own. A line longer than the loads is
-    // searched for.
+    // Hands out the lines that end at the LFs of `lfs`, which hold no odd
+    // byte: where the next line starts, or null when on_line stops them.
     template <typename On_line>
-    LSTPATHS_AVX2 static line_scan_stop scan(const char* at, const char* end, On_line& handler)
+    LSTPATHS_AVX2 __attribute__((always_inline)) static const char* hand_out_plain(const char* block,
+                                                                                 std::uint64_t lfs,
+                                                                                 std::uint64_t cr_lfs,
+                                                                                 const char* line, On_line& on_line)
     {
-        static_assert(TEXT_SLACK >= 64, "two loads from a line's start stay in the zeros past the end");
+        while (lfs != 0) {
+            const auto lf = static_cast<unsigned>(_tzcnt_u64(lfs));
+            lfs = _blsr_u64(lfs);
+            const char* const text_end = block + lf - ((cr_lfs >> lf) & 1);
+            if (!on_line(scanned_line{std::string_view(line, static_cast<std::size_t>(text_end - line)), false}))
+                return nullptr;
+            line = block + lf + 1;
+        }
+        return line;
+    }
+
+    template <typename On_line>
+    LSTPATHS_AVX2 static line_scan_stop scan(const char* from, const char* end, On_line& handler)
+    {
+        static_assert(TEXT_SLACK >= 64, "a block begun before the end stays in the zeros past it");
+        constexpr std::uint64_t LAST_BYTE = std::uint64_t{1} << 63;
         On_line on_line = handler;
+        const char* line = from;      // where the line under way starts
+        std::uint64_t cr_before = 0;  // 1 when the byte before the block is a CR
+        unsigned char odd_carry = 0, stray_carry = 0;
         line_scan_stop stop{line_scan_stop::read_done, end};
-        while (at < end) {
-            const marks found = mark(at);
-            std::uint64_t lfs = found.lfs;
-            if (lfs == 0) {
-                const char* const lf = find_byte(at, end, '\n');
-                const char* const cr = find_byte(at, lf, '\r');
-                if (lf == end || cr + 1 < lf) {
-                    stop = {lf == end ? line_scan_stop::read_done : line_scan_stop::stray_cr, at};
+        for (const char* block = from; block < end; block += 64) {
+            const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
+            const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
+            const std::uint64_t lfs = equal_64(low, high, '\n'), crs = equal_64(low, high, '\r');
+            const std::uint64_t crs_before = crs << 1 | cr_before;
+            // A CR is stray unless an LF follows it; of a CR that ends the
+            // block, the next block's first byte tells, as a stray CR there.
+            const std::uint64_t stray_crs = (crs & ~(lfs >> 1) & ~LAST_BYTE) | (cr_before & ~lfs);
+            cr_before = crs >> 63;
+            const std::uint64_t cr_lfs = lfs & crs_before;
+            std::uint64_t odd_lfs = lfs_after_marks(lfs, stray_crs | equal_64(low, high, '\\'), odd_carry);
+            const std::uint64_t stray_lfs = lfs_after_marks(lfs, stray_crs, stray_carry);
+            std::uint64_t left = lfs;
+            // The plain lines up to each odd one, then the odd one itself: a
+            // directory line, or one the reader copies without its CRs.
+            while (odd_lfs != 0) {
+                const std::uint64_t odd = _blsi_u64(odd_lfs);
+                odd_lfs ^= odd;
+                line = hand_out_plain(block, left & (odd - 1), cr_lfs, line, on_line);
+                if (line == nullptr) {
+                    stop = {line_scan_stop::on_line_stopped, nullptr};
                     break;
                 }
-                if (!on_line(scanned_line{std::string_view(at, static_cast<std::size_t>(cr - at)),
-                                          find_byte(at, cr, '\\') != cr})) {
-                    stop = {line_scan_stop::on_line_stopped, at};
+                if (odd & stray_lfs) {
+                    stop = {line_scan_stop::stray_cr, line};
                     break;
                 }
-                at = lf + 1;
-                continue;
+                left &= ~(odd | (odd - 1));
+                const auto lf = static_cast<unsigned>(_tzcnt_u64(odd));
+                const char* const text_end = block + lf - ((cr_lfs >> lf) & 1);
+                if (!on_line(scanned_line{std::string_view(line, static_cast<std::size_t>(text_end - line)), true})) {
+                    stop = {line_scan_stop::on_line_stopped, nullptr};
+                    break;
+                }
+                line = block + lf + 1;
             }
-            // Most loads hold no odd byte before their last LF: their lines
-            // need no look of their own.
-            const bool plain = _bzhi_u64(found.odd, 64 - __builtin_clzll(lfs)) == 0;
-            unsigned start = 0;  // of the line in the load
-            do {
-                const auto lf = static_cast<unsigned>(_tzcnt_u64(lfs));
-                lfs = _blsr_u64(lfs);
-                const unsigned text_end = lf - static_cast<unsigned>((found.cr_lfs >> lf) & 1);
-                const std::string_view text(at + start, text_end - start);
-                bool going_on;
-                if (plain || (_bzhi_u64(found.odd, lf) >> start) == 0) {
-                    going_on = on_line(scanned_line{text, false});
-                } else if ((_bzhi_u64(found.stray_crs, lf) >> start) == 0) {
-                    going_on = on_line(scanned_line{text, true});
-                } else {
-                    stop = {line_scan_stop::stray_cr, at + start};
-                    break;
-                }
-                if (!going_on) {
-                    stop = {line_scan_stop::on_line_stopped, at + start};
-                    break;
-                }
-                start = lf + 1;
-            } while (lfs != 0);
             if (stop.why != line_scan_stop::read_done)
                 break;
-            at += start;
+            line = hand_out_plain(block, left, cr_lfs, line, on_line);
+            if (line == nullptr) {
+                stop = {line_scan_stop::on_line_stopped, nullptr};
+                break;
+            }
         }
+        if (stop.why == line_scan_stop::read_done)
+            stop.at = line < end ? line : end;
         handler = on_line;
         return stop;
     }

@@ -27,7 +27,9 @@ struct line_collector {
 std::vector<std::string> lines_of(dos_text_reader& reader, std::size_t most = static_cast<std::size_t>(-1))
 {
     std::vector<std::string> lines;
-    for_each_line(reader, line_collector{&lines, most});
+    line_collector collector{&lines, most};
+    const bool to_the_end = for_each_line(reader, collector);
+    EXPECT_EQ(to_the_end, lines.size() < most);
     return lines;
 }
 
