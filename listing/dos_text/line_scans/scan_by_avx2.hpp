@@ -45,23 +45,41 @@ struct scan_by_avx2 {
         return sum & lfs;
     }
 
+    // How the lines handed out together end: with LF alone, all with CR LF,
+    // or either, as cr_lfs tells line by line. Listings are written one way
+    // or the other throughout, so the loop is made for each.
+    enum class line_ends { lf, cr_lf, either };
+
     // Hands out the lines that end at the LFs of `lfs`, which hold no odd
     // byte: where the next line starts, or null when on_line stops them.
+    template <line_ends ENDS, typename On_line>
+    LSTPATHS_AVX2 __attribute__((always_inline)) static const char* hand_out_plain_ending(
+        const char* block, std::uint64_t lfs, std::uint64_t cr_lfs, const char* line, On_line& on_line)
+    {
+        while (lfs != 0) {
+            const auto lf = static_cast<unsigned>(_tzcnt_u64(lfs));
+            lfs = _blsr_u64(lfs);
+            const char* const text_end = ENDS == line_ends::lf      ? block + lf
+                                         : ENDS == line_ends::cr_lf ? block + lf - 1
+                                                                    : block + lf - ((cr_lfs >> lf) & 1);
+            if (!on_line(scanned_line{std::string_view(line, static_cast<std::size_t>(text_end - line)), false}))
+                return nullptr;
+            line = block + lf + 1;
+        }
+        return line;
+    }
+
     template <typename On_line>
     LSTPATHS_AVX2 __attribute__((always_inline)) static const char* hand_out_plain(const char* block,
                                                                                  std::uint64_t lfs,
                                                                                  std::uint64_t cr_lfs,
                                                                                  const char* line, On_line& on_line)
     {
-        while (lfs != 0) {
-            const auto lf = static_cast<unsigned>(_tzcnt_u64(lfs));
-            lfs = _blsr_u64(lfs);
-            const char* const text_end = block + lf - ((cr_lfs >> lf) & 1);
-            if (!on_line(scanned_line{std::string_view(line, static_cast<std::size_t>(text_end - line)), false}))
-                return nullptr;
-            line = block + lf + 1;
-        }
-        return line;
+        if ((lfs & cr_lfs) == 0)
+            return hand_out_plain_ending<line_ends::lf>(block, lfs, cr_lfs, line, on_line);
+        if ((lfs & ~cr_lfs) == 0)
+            return hand_out_plain_ending<line_ends::cr_lf>(block, lfs, cr_lfs, line, on_line);
+        return hand_out_plain_ending<line_ends::either>(block, lfs, cr_lfs, line, on_line);
     }
 
     template <typename On_line>
