@@ -29,7 +29,9 @@ path_list_lines start_path_list_lines(path_list_writer& writer)
     // points at LONG_PREFIX_MOVE bytes.
     static const char NO_PREFIX[LONG_PREFIX_MOVE] = {};
     byte_buffer& buffer = writer.text.buffer;
-    return {&writer, buffer.bytes + buffer.size, fixed_end_for(writer.text, 0), NO_PREFIX, 0};
+    path_list_lines lines{&writer, buffer.bytes + buffer.size, fixed_end_for(writer.text, 0), NO_PREFIX, 0, {}};
+    std::memset(&lines.prefix_head, 0, sizeof lines.prefix_head);
+    return lines;
 }
 
 char* write_path_line_in_full(dos_text_writer& text, char* at, const char* prefix_bytes, std::size_t prefix_size,

@@ -78,6 +78,9 @@ struct path_list_lines {
     const char* fixed_end;
     const char* prefix;  // never null, LONG_PREFIX_MOVE readable bytes from it
     std::size_t prefix_size;
+    // The prefix's first SHORT_PREFIX_MOVE bytes, held where the short move
+    // stores them from: a register, where one is that wide.
+    block_of_32 prefix_head;
 };
 
 // The lines that follow, with no prefix until set_prefix gives one.
@@ -127,6 +130,7 @@ inline bool set_prefix(path_list_lines& lines, std::string_view text, std::size_
     bytes[size - 1] = last;
     lines.prefix = bytes;
     lines.prefix_size = size;
+    std::memcpy(&lines.prefix_head, bytes, SHORT_PREFIX_MOVE);
     lines.fixed_end = fixed_end_for(writer.text, size);
     return true;
 }
@@ -145,9 +149,11 @@ inline bool write_path_line(path_list_lines& lines, std::string_view name)
 {
     const std::size_t p = lines.prefix_size, n = name.size();
     if (n <= SHORT_NAME_MOVE && lines.at < lines.fixed_end) {
-        move_fixed<SHORT_PREFIX_MOVE>(lines.at, lines.prefix);
+        std::memcpy(lines.at, &lines.prefix_head, SHORT_PREFIX_MOVE);
         move_fixed<SHORT_NAME_MOVE>(lines.at + p, name.data());
-        std::memcpy(lines.at + p + n, "\r\n", 2);
+        // Four bytes, in one store: the two after the line end are in the
+        // room the moves have, and the next line writes over them.
+        std::memcpy(lines.at + p + n, "\r\n\0", 4);
         lines.at += p + n + 2;
         return true;
     }
@@ -157,7 +163,7 @@ inline bool write_path_line(path_list_lines& lines, std::string_view name)
             && static_cast<std::size_t>(buffer.bytes + buffer.capacity - lines.at) >= FIXED_LINE_ROOM) {
             move_fixed<LONG_PREFIX_MOVE>(lines.at, lines.prefix);
             move_fixed<LONG_NAME_MOVE>(lines.at + p, name.data());
-            std::memcpy(lines.at + p + n, "\r\n", 2);
+            std::memcpy(lines.at + p + n, "\r\n\0", 4);
             lines.at += p + n + 2;
             return true;
         }
