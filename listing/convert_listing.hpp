@@ -4,8 +4,7 @@
 // listing/ is the conversion, the same on every host: the line kinds and
 // dir_prefix here, the path list's lines in path_list.hpp, DOS text (reading
 // lines, buffered writing) in dos_text/, which knows nothing of the format. It
-// sees bytes through byte_source and byte_sink only and includes nothing from
-// cli/.
+// sees bytes through byte_source and byte_sink only.
 #pragma once
 
 #include "listing/dos_text/reader.hpp"

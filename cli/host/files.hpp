@@ -4,10 +4,9 @@
 // cli/host/ is what every host gives the run, as headers: this one,
 // console.hpp, arguments.hpp and process.hpp; file_streams.cpp turns any
 // host's os_read and os_write into the byte_source and byte_sink of
-// listing/dos_text/. Each host has its own folder, with one file per header
-// and no host suffix: posix/, windows/, dos/. CMake builds exactly one of
-// them. A host folder includes these headers and listing/, never another
-// host's folder.
+// listing/dos_text/; roomy_stream_sizes.cpp is the sizes of the hosts with
+// memory to spare. Each host has its own folder, with one file per header and
+// no host suffix: posix/, windows/, dos/. CMake builds exactly one of them.
 #pragma once
 
 #include "listing/convert_listing.hpp"

@@ -3,7 +3,7 @@
 // cli/host/dos/ is DOS, as a real-mode .COM: the four services over int 21h
 // and int 10h, with this header for the register interface, and runtime/ for
 // what a freestanding program needs (the entry code, the string functions,
-// the heap and the linker script). Includes cli/host/ and listing/ only.
+// the heap and the linker script).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,7 @@
 // cli/host/posix/ is Linux, the BSDs, macOS: open, read and write, the
 // listing found by a case-blind search of the current folder, ESC [H ESC [2J
 // on a terminal, and SIGPIPE and SIGXFSZ ignored so that failed writes come
-// back as values. It has no header of its own; this, its largest file, holds
-// its note. Includes cli/host/ and listing/ only.
+// back as values.
 #include "cli/host/files.hpp"
 
 #include "cli/host/equal_ignoring_ascii_case.hpp"
