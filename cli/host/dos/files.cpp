@@ -54,6 +54,25 @@ file_stamp stamp_of(int fd)
     return {size, r.carry ? -1 : static_cast<long>(std::uint32_t{r.dx} << 16 | r.cx)};
 }
 
+// The output and the bytes written to it. On a host's folder under DOSBox
+// a full disk is not reported: every write gives its whole count, and close
+// succeeds, while the file ends where the room ran out. Its size, found by a
+// seek to its end once the last write is made, tells.
+struct written_file {
+    int fd;
+    std::uint32_t bytes;
+};
+written_file output_file = {-1, 0};
+
+// Whether the output holds every byte written to it, with the size DOS
+// gives by a seek to its end (a zero-length write is no check: DOSBox cuts
+// the file to its own position with it).
+bool holds_all_written(int fd)
+{
+    const dos_registers end = dos_call({0x4202, handle(fd), 0, 0, 0, 0, false});
+    return !end.carry && (std::uint32_t{end.dx} << 16 | end.ax) == output_file.bytes;
+}
+
 bool same_bytes(int a, int b)
 {
     char bytes_a[256], bytes_b[256];
@@ -116,12 +135,20 @@ int open_output(const char* name, const char* listing_name, int listing_fd)
     if (!attributes.carry && ((attributes.cx & READ_ONLY) != 0 || may_be_the_listing(name, listing_fd)))
         return -1;
     const dos_registers r = dos_call({0x3C00, 0, 0, offset_of(name), 0, 0, false});  // create, no attributes
-    return r.carry ? -1 : r.ax;
+    if (r.carry)
+        return -1;
+    output_file = {r.ax, 0};
+    return r.ax;
 }
 
+// The output is closed after its last write: what reached the disk stays
+// either way, and a shortfall is an error.
 bool close_file(int fd)
 {
-    return !dos_call({0x3E00, static_cast<std::uint16_t>(fd), 0, 0, 0, 0, false}).carry;
+    const bool whole = fd != output_file.fd || holds_all_written(fd);
+    if (fd == output_file.fd)
+        output_file = {-1, 0};
+    return !dos_call({0x3E00, handle(fd), 0, 0, 0, 0, false}).carry && whole;
 }
 
 long os_read(int fd, char* into, std::size_t capacity)
@@ -132,27 +159,56 @@ long os_read(int fd, char* into, std::size_t capacity)
     return r.carry ? -1 : static_cast<long>(r.ax);
 }
 
-// A full disk gives a short count, then 0, which the writer takes as failure.
+// A full disk gives a short count, then 0, which the writer takes as failure
+// (where DOS reports it at all: see close_file).
 long os_write(int fd, const char* bytes, std::size_t length)
 {
     const auto count = static_cast<std::uint16_t>(length < MOST_AT_ONCE ? length : MOST_AT_ONCE);
     const dos_registers r =
         dos_call({0x4000, static_cast<std::uint16_t>(fd), count, offset_of(bytes), 0, 0, false});
-    return r.carry ? -1 : static_cast<long>(r.ax);
+    if (r.carry)
+        return -1;
+    if (fd == output_file.fd)
+        output_file.bytes += r.ax;
+    return static_cast<long>(r.ax);
 }
 
+
+namespace {
+
+// What a reader and a writer take on opening beside their read and write
+// buffers, found by opening them: headers, the read's look-ahead, and the
+// first, small, line and prefix. A long line moves out of those two and
+// leaves them behind as holes no later block fills, so a budget of lines of
+// the limit must count them as well.
+std::size_t taken_beside_buffers(conversion_sizes sizes)
+{
+    const std::size_t before = dos_heap_taken();
+    const dos_text_reader reader = open_listing_reader(byte_source{}, sizes);
+    const path_list_writer writer = open_path_list(byte_sink{}, sizes);
+    const std::size_t taken = dos_heap_taken() - before;
+    const std::size_t buffers = sizes.read + sizes.write;
+    return reader.failed || writer.text.failed || taken < buffers ? static_cast<std::size_t>(-1) / 2
+                                                                  : taken - buffers;
+}
+
+} // namespace
 
 // One segment holds code, buffers, lines and stack: lines up to 16 KiB less
 // the slack behind them, far past DOS's own 64-character paths, reads of
 // 2 KiB and writes of 2 or 8 KiB. The path list is the larger file, and each
 // DOS call costs far more than the bytes it moves, so writes are 8 KiB
 // wherever that still leaves room for two lines of the limit (the directory
-// in force and the one being read) beside the buffers.
+// in force and the one being read) beside the buffers and what the first
+// small line and prefix leave behind.
 conversion_sizes host_stream_sizes()
 {
     constexpr std::size_t READ = 2048, SMALL_WRITE = 2048, LARGE_WRITE = 8192;
     constexpr std::size_t LINE_LIMIT = line_limit_within(16384);
     constexpr std::size_t BLOCK = 4;  // the heap's header of each allocation
-    const bool large = dos_heap_room() >= conversion_memory({READ, LARGE_WRITE, LINE_LIMIT}, BLOCK);
+    const conversion_sizes large_sizes = {READ, LARGE_WRITE, LINE_LIMIT};
+    const std::size_t room = dos_heap_room();
+    const std::size_t needed = conversion_memory(large_sizes, BLOCK);
+    const bool large = room >= needed && room - needed >= taken_beside_buffers(large_sizes);
     return {READ, large ? LARGE_WRITE : SMALL_WRITE, LINE_LIMIT};
 }
