@@ -66,12 +66,13 @@ bool names_the_listing(const char* name, const char* listing_name)
         return false;
     if (last == nullptr)
         return true;
-    // "C:name" is in the current folder of drive C:; "\\name" and "C:\\name"
-    // are in a root, whose separator is the folder's name.
+    // "C:name" is in the current folder of drive C:; a name right after a
+    // root (root_length) is in that root, whose separator is the folder's
+    // name.
     std::string folder;
     if (*last == ':')
         folder = std::string(name, 2) + ".";
-    else if (last == name || (last == name + 2 && name[1] == ':'))
+    else if (static_cast<std::size_t>(last + 1 - name) == root_length(name))
         folder = std::string(name, last + 1);
     else
         folder = std::string(name, last);

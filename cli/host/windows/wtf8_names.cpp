@@ -1,5 +1,7 @@
 #include "cli/host/windows/wtf8_names.hpp"
 
+#include <cstring>
+
 #include <windows.h>
 
 std::string wtf8_from_wide(const std::wstring& wide)
@@ -94,4 +96,45 @@ std::wstring name_to_open(const std::wstring& name)
         return name;
     full.resize(length);
     return name_to_open_for(name, full);
+}
+
+namespace {
+
+bool is_separator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// Where `count` components from `at` on, each ended by a separator, end: the
+// position past the last separator, or 0 when the name ends first.
+std::size_t past_components(const char* name, std::size_t at, int count)
+{
+    for (; count > 0; --count) {
+        while (name[at] != '\0' && !is_separator(name[at]))
+            ++at;
+        if (name[at] == '\0')
+            return 0;
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
+
+std::size_t root_length(const char* name)
+{
+    const bool two = is_separator(name[0]) && is_separator(name[1]);
+    if (two && (name[2] == '?' || name[2] == '.') && is_separator(name[3])) {
+        const char* rest = name + 4;
+        if (rest[0] != '\0' && rest[1] == ':' && is_separator(rest[2]))
+            return 7;
+        if (_strnicmp(rest, "UNC", 3) == 0 && is_separator(rest[3]))
+            return past_components(name, 8, 2);
+        return past_components(name, 4, 1);
+    }
+    if (two)
+        return past_components(name, 2, 2);
+    if (name[0] != '\0' && name[1] == ':' && is_separator(name[2]))
+        return 3;
+    return is_separator(name[0]) ? 1 : 0;
 }

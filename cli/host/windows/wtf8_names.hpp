@@ -2,10 +2,12 @@
 //
 // cli/host/windows/ is the Windows host (mingw-w64): files opened by their
 // UTF-16 names, binary; the console API for clearing and for messages.
-// Besides the four services, these name conversions (exact both ways, and
-// the long-path form) and file_identity.hpp (telling two open files apart).
+// Besides the four services, these name conversions (exact both ways, the
+// long-path form, the root a name starts with) and file_identity.hpp
+// (telling two open files apart).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // WTF-8 is UTF-8 that also encodes an unpaired surrogate, which NTFS allows in
@@ -29,3 +31,10 @@ std::wstring name_to_open_for(const std::wstring& name, const std::wstring& full
 
 // The \\?\ form of a full path (C:\... or \\server\share\...).
 std::wstring extended_length_form(const std::wstring& full_path);
+
+// The length of the root a name starts with, its last separator included,
+// or 0: \ (the current drive's), C:\, \\server\share\, and in the \\?\ and
+// \\.\ forms \\?\C:\, \\?\UNC\server\share\ or a volume's \\?\Volume{...}\.
+// A name right after it is in that root folder, not in what the name before
+// its separator opens (the volume itself, or nothing).
+std::size_t root_length(const char* name);

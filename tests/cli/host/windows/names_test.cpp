@@ -82,6 +82,35 @@ void long_names_are_opened_in_the_extended_form()
            "ending in the name typed");
 }
 
+// The root a name starts with, in every form: a name right after it is in
+// that root folder.
+void roots_in_every_form()
+{
+    const struct {
+        const char* name;
+        std::size_t root;
+    } roots[] = {
+        {"KORVEX.VDX", 0},
+        {"sub\\KORVEX.VDX", 0},
+        {"C:KORVEX.VDX", 0},
+        {"\\KORVEX.VDX", 1},
+        {"/KORVEX.VDX", 1},
+        {"C:\\KORVEX.VDX", 3},
+        {"C:/KORVEX.VDX", 3},
+        {"\\\\?\\C:\\KORVEX.VDX", 7},
+        {"\\\\.\\C:\\KORVEX.VDX", 7},
+        {"\\\\?\\UNC\\server\\share\\KORVEX.VDX", 21},
+        {"\\\\?\\unc\\server\\share\\KORVEX.VDX", 21},
+        {"\\\\server\\share\\KORVEX.VDX", 15},
+        {"//server/share/KORVEX.VDX", 15},
+        {"\\\\?\\Volume{0}\\KORVEX.VDX", 14},
+        {"\\\\server", 0},
+        {"\\\\?\\UNC\\server", 0},
+    };
+    for (const auto& row : roots)
+        expect(root_length(row.name) == row.root, row.name);
+}
+
 // What decides is the length of the full path, not of the name typed: a short
 // name in a deep folder passes the limit too.
 void the_full_path_decides_the_extended_form()
@@ -163,6 +192,7 @@ int main()
     names_survive_the_trip_through_wtf8();
     long_names_are_opened_in_the_extended_form();
     the_full_path_decides_the_extended_form();
+    roots_in_every_form();
     a_refused_output_creates_nothing();
     critical_errors_fail_without_a_dialog();
     files_that_cannot_be_told_apart_are_not_other_files();
