@@ -192,12 +192,15 @@ TEST(run, output_that_resolves_to_a_name_like_the_listing_is_refused)
     ASSERT_EQ(symlink("sub/made.lst", dir.at("other").c_str()), 0);
     ASSERT_EQ(symlink("x/korvex.vdx", dir.at("sub/l").c_str()), 0);
     ASSERT_EQ(symlink(dir.at("sub/absolute.lst").c_str(), dir.at("to_absolute").c_str()), 0);
+    // In a subfolder, an absolute target is not taken from the link's folder:
+    // a name like the listing's in a folder of its own is an ordinary output.
+    ASSERT_EQ(symlink(dir.at("sub/korvex.vdx").c_str(), dir.at("sub/to_absolute").c_str()), 0);
     ASSERT_EQ(symlink("y", dir.at("short").c_str()), 0);
     const struct {
         const char* output;
         const char* made;
     } made_cases[] = {{"other", "sub/made.lst"}, {"sub/l", "sub/x/korvex.vdx"},
-                      {"to_absolute", "sub/absolute.lst"}, {"short", "y"}};
+                      {"to_absolute", "sub/absolute.lst"}, {"sub/to_absolute", "sub/korvex.vdx"}, {"short", "y"}};
     for (const auto& c : made_cases) {
         run_result r = run_lstpaths(dir.path, {c.output});
         EXPECT_EQ(r.status, 0) << c.output;

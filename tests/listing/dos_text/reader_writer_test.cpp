@@ -1,6 +1,7 @@
 // The DOS text reader and writer at their edges: failures, limits, buffer sizes.
 #include "listing/dos_text/reader.hpp"
 #include "listing/dos_text/writer.hpp"
+#include "support/capped_growth.hpp"
 #include "support/line_scans.hpp"
 #include "support/memory_streams.hpp"
 
@@ -127,6 +128,60 @@ TEST(dos_text_reader, lines_up_to_the_limit_are_whole_and_a_longer_one_fails)
             EXPECT_EQ(lines_of(reader), std::vector<std::string>{"first"}) << "reads of " << read_size;
             EXPECT_TRUE(reader.failed);
         }
+    }
+}
+
+// A stray CR inside a line of the limit's length or shorter: the line is
+// copied without its CRs. Past the limit the copy fails the reader, whether
+// the line lies inside one read or spans several, and no line after it is
+// handed out.
+TEST(dos_text_reader, a_line_with_a_stray_cr_past_the_limit_fails_where_it_stands)
+{
+    constexpr std::size_t LIMIT = 10;
+    for (const runnable_line_scan& scan : runnable_line_scans())
+    for (std::size_t read_size : {4, 10, 64, 4096}) {
+        for (const char* listing : {"first\nAB\rCDEFGHIJ\nlast\n", "first\nAB\rCDEFGHIJK\nlast\n",
+                                    "first\r\nAB\rCDEFGHIJK\r\nlast\r\n"}) {
+            memory_source source{listing};
+            dos_text_reader reader = open_dos_text_reader(source.source(), read_size, LIMIT, scan.way);
+            const bool fits = std::string(listing).find('K') == std::string::npos;
+            const std::vector<std::string> expected =
+                fits ? std::vector<std::string>{"first", "ABCDEFGHIJ", "last"} : std::vector<std::string>{"first"};
+            EXPECT_EQ(lines_of(reader), expected)
+                << scan.name << ", reads of " << read_size << ": " << listing;
+            EXPECT_EQ(reader.failed, !fits) << scan.name << ", reads of " << read_size;
+        }
+    }
+}
+
+// A copied line grows by doubling; where the doubled size cannot be had but
+// the size the line needs can, it takes that, and the line is whole. With
+// less memory still, the reader fails after the lines before it.
+TEST(dos_text_reader, a_growing_line_takes_its_exact_size_where_doubling_runs_out)
+{
+    // 1025 bytes once its CR is dropped: just past a power of two, so that
+    // every doubling on its way overshoots what it needs by far.
+    const std::string long_line = std::string(513, 'A') + "\r" + std::string(512, 'B');
+    const std::string listing = "first\n" + long_line + "\nlast\n";
+    const std::string whole = std::string(513, 'A') + std::string(512, 'B');
+    for (const runnable_line_scan& scan : runnable_line_scans())
+    for (std::size_t read_size : {64, 4096}) {
+        memory_source fits{listing};
+        dos_text_reader reader = open_dos_text_reader(fits.source(), read_size, 4096, scan.way);
+        {
+            const capped_growth less_than_doubled(1200);
+            EXPECT_EQ(lines_of(reader), (std::vector<std::string>{"first", whole, "last"}))
+                << scan.name << ", reads of " << read_size;
+        }
+        EXPECT_FALSE(reader.failed) << scan.name << ", reads of " << read_size;
+
+        memory_source short_of{listing};
+        reader = open_dos_text_reader(short_of.source(), read_size, 4096, scan.way);
+        {
+            const capped_growth less_than_the_line(1000);
+            EXPECT_EQ(lines_of(reader), std::vector<std::string>{"first"}) << scan.name << ", reads of " << read_size;
+        }
+        EXPECT_TRUE(reader.failed) << scan.name << ", reads of " << read_size;
     }
 }
 
