@@ -154,9 +154,11 @@ TEST(dos_text_reader, a_line_with_a_stray_cr_past_the_limit_fails_where_it_stand
     }
 }
 
-// A copied line grows by doubling; where the doubled size cannot be had but
-// the size the line needs can, it takes that, and the line is whole. With
-// less memory still, the reader fails after the lines before it.
+// A line with a stray CR is copied, and the copy grows by doubling; where the
+// doubled size cannot be had but the size the line needs can, it takes that,
+// and the line is whole. With less memory still the copy fails, under every
+// way, whether the line lies in one read or spans several: the reader fails
+// after the lines before it and hands out neither that line nor any after it.
 TEST(dos_text_reader, a_growing_line_takes_its_exact_size_where_doubling_runs_out)
 {
     // 1025 bytes once its CR is dropped: just past a power of two, so that
