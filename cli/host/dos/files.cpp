@@ -137,7 +137,10 @@ int open_output(const char* name, const char* listing_name, int listing_fd)
     const dos_registers r = dos_call({0x3C00, 0, 0, offset_of(name), 0, 0, false});  // create, no attributes
     if (r.carry)
         return -1;
-    output_file = {r.ax, 0};
+    // A device (NUL, CON) has no size on disk to measure.
+    const dos_registers device = dos_call({0x4400, r.ax, 0, 0, 0, 0, false});
+    const bool is_device = !device.carry && (device.dx & IS_DEVICE) != 0;
+    output_file = {is_device ? -1 : r.ax, 0};
     return r.ax;
 }
 

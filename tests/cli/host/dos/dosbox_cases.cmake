@@ -213,6 +213,10 @@ if(MODE STREQUAL "run")
       dos_run(ALIAS 5 "${run} E:\\KORVEX.VDX")
     endif()
 
+    # A device as the output: written to, with nothing on disk to measure.
+    put(DEVICE KORVEX.VDX "${LISTING}")
+    dos_run(DEVICE 1 "${run} NUL")
+
     # Names DOS cannot hold, which DOSBox would make host files of.
     put(WILD KORVEX.VDX "${LISTING}")
     dos_run(WILD 1 "${run} *.LST")
@@ -627,6 +631,9 @@ elseif(CASE STREQUAL "listing_under_another_name")
     expect_run(ALIAS 5 1 "${CRLF}ERROR.  Cannot open E:\\KORVEX.VDX")
   endif()
   expect_bytes(ALIAS KORVEX.VDX "${LISTING}")
+elseif(CASE STREQUAL "device_output")
+  expect_run(DEVICE 1 0 "")
+  expect_names(DEVICE KORVEX.VDX OUT1.TXT ST1.TXT)
 elseif(CASE STREQUAL "wildcard_output_refused")
   expect_run(WILD 1 1 "${CRLF}ERROR.  Cannot open *.LST")
   expect_run(WILD 2 1 "${CRLF}ERROR.  Cannot open A?.LST")
