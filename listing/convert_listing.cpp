@@ -46,8 +46,8 @@ path_list_writer open_path_list(byte_sink sink, conversion_sizes sizes)
 
 std::size_t conversion_memory(conversion_sizes sizes, std::size_t per_allocation)
 {
-    return dos_text_reader_memory(sizes.read, sizes.line_limit, per_allocation)
-           + path_list_writer_memory(sizes.write, sizes.line_limit + 1, per_allocation);
+    return dos_text_reader_memory(sizes.read, sizes.line_limit, ORDINARY_LINE, per_allocation)
+           + path_list_writer_memory(sizes.write, sizes.line_limit + 1, ORDINARY_PREFIX, per_allocation);
 }
 
 conversion_end convert_listing(dos_text_reader& listing, path_list_writer& path_list)

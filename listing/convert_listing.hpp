@@ -41,7 +41,9 @@ dos_text_reader open_listing_reader(byte_source source, conversion_sizes sizes, 
 path_list_writer open_path_list(byte_sink sink, conversion_sizes sizes);
 
 // The heap both take at most, where each allocation costs `per_allocation`
-// bytes beside its own.
+// bytes beside its own: their buffers, a line and a prefix of the limit, and
+// the first rooms those outgrow, which a heap that never moves a block
+// (DOS's) keeps as holes.
 std::size_t conversion_memory(conversion_sizes sizes, std::size_t per_allocation);
 
 enum class conversion_end {

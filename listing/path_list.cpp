@@ -7,14 +7,18 @@ path_list_writer open_path_list_writer(byte_sink sink, std::size_t write_size, s
     writer.text = open_dos_text_writer(sink, write_size);
     writer.prefix_limit = prefix_limit;
     const std::size_t first = first_prefix < prefix_limit ? first_prefix : prefix_limit;
+    // (path_list_writer_memory counts these allocations.)
     if (!writer.text.failed && !reserve(writer.prefix, prefix_room(first), prefix_room(prefix_limit)))
         writer.text.failed = true;
     return writer;
 }
 
-std::size_t path_list_writer_memory(std::size_t write_size, std::size_t prefix_limit, std::size_t per_allocation)
+std::size_t path_list_writer_memory(std::size_t write_size, std::size_t prefix_limit, std::size_t first_prefix,
+                                    std::size_t per_allocation)
 {
-    return dos_text_writer_memory(write_size, per_allocation) + prefix_room(prefix_limit) + per_allocation;
+    const std::size_t first = first_prefix < prefix_limit ? first_prefix : prefix_limit;
+    return dos_text_writer_memory(write_size, per_allocation) + prefix_room(prefix_limit) + per_allocation
+           + prefix_room(first) + per_allocation;
 }
 
 bool reserve_prefix(path_list_writer& writer, std::size_t size)

@@ -25,8 +25,11 @@ path_list_writer open_path_list_writer(byte_sink sink, std::size_t write_size, s
                                        std::size_t first_prefix);
 
 // The heap that such a writer takes at most, where each allocation costs
-// `per_allocation` bytes beside its own.
-std::size_t path_list_writer_memory(std::size_t write_size, std::size_t prefix_limit, std::size_t per_allocation);
+// `per_allocation` bytes beside its own: with the first prefix's room, which a
+// longer prefix leaves behind as a hole on a heap that never moves a block
+// (DOS's).
+std::size_t path_list_writer_memory(std::size_t write_size, std::size_t prefix_limit, std::size_t first_prefix,
+                                    std::size_t per_allocation);
 
 // A fixed-size move of N bytes. Where registers are 64 bits wide, through a
 // vector of N bytes (one load and one store); elsewhere (DOS) memcpy's own

@@ -59,7 +59,8 @@ bool reserve(byte_buffer& buffer, std::size_t capacity, std::size_t most)
         return true;
     if (buffer.borrowed || buffer.aligned_allocation != nullptr || capacity > most)
         return false;
-    std::size_t grown = buffer.capacity < 64 ? 64 : buffer.capacity;
+    // A first room is the size asked for, which the memory budgets count.
+    std::size_t grown = buffer.capacity == 0 ? capacity : buffer.capacity < 64 ? 64 : buffer.capacity;
     while (grown < capacity)
         grown = grown * 2 > grown ? grown * 2 : capacity;
     if (grown > most)

@@ -36,6 +36,7 @@ dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size, 
     reader.read_size = sizes.read_size;
     reader.line_limit = sizes.line_limit;
     const std::size_t first = first_copy < reader.line_limit ? first_copy : reader.line_limit;
+    // (dos_text_reader_memory counts these allocations.)
     if (!reserve_io_buffer(reader.read, reader.read_size + TEXT_SLACK)
         || !reserve(reader.copied_line, copy_room(first), copy_room(reader.line_limit))) {
         reader.failed = true;
@@ -44,11 +45,13 @@ dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size, 
     return reader;
 }
 
-std::size_t dos_text_reader_memory(std::size_t read_size, std::size_t line_limit, std::size_t per_allocation)
+std::size_t dos_text_reader_memory(std::size_t read_size, std::size_t line_limit, std::size_t first_copy,
+                                   std::size_t per_allocation)
 {
     const reader_sizes sizes = sizes_for(read_size, line_limit);
+    const std::size_t first = first_copy < sizes.line_limit ? first_copy : sizes.line_limit;
     return io_buffer_memory(sizes.read_size + TEXT_SLACK) + per_allocation + copy_room(sizes.line_limit)
-           + per_allocation;
+           + per_allocation + copy_room(first) + per_allocation;
 }
 
 bool fill_dos_text(dos_text_reader& reader)

@@ -49,8 +49,11 @@ dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size =
                                      std::size_t first_copy = 0);
 
 // The heap that such a reader takes at most, where each allocation costs
-// `per_allocation` bytes beside its own.
-std::size_t dos_text_reader_memory(std::size_t read_size, std::size_t line_limit, std::size_t per_allocation);
+// `per_allocation` bytes beside its own: with the first copy's room, which a
+// longer line leaves behind as a hole on a heap that never moves a block
+// (DOS's).
+std::size_t dos_text_reader_memory(std::size_t read_size, std::size_t line_limit, std::size_t first_copy,
+                                   std::size_t per_allocation);
 
 // The reader's steps around the scans, out of line; only values go in, so
 // that the caller's line handler stays in registers.

@@ -64,7 +64,10 @@ TEST(conversion_memory, covers_what_a_conversion_holds_at_its_largest_and_no_mor
                 GTEST_SKIP() << "this allocator gives no account of the heap (a sanitizer's)";
             EXPECT_LE(held, conversion_memory(sizes, MOST_PER_ALLOCATION))
                 << "reads of " << sizes.read << ", writes of " << sizes.write << ", lines of " << sizes.line_limit;
-            EXPECT_GE(held, conversion_memory(sizes, 0))
+            // glibc takes back the first rooms that a line and a prefix of the
+            // limit outgrow, which the budget counts as holes.
+            const std::size_t first_rooms = ORDINARY_LINE + ORDINARY_PREFIX + 2 * TEXT_SLACK;
+            EXPECT_GE(held + first_rooms, conversion_memory(sizes, 0))
                 << "reads of " << sizes.read << ", writes of " << sizes.write << ", lines of " << sizes.line_limit;
             ASSERT_TRUE(flush(writer.text));
         }

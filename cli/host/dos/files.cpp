@@ -177,41 +177,18 @@ long os_write(int fd, const char* bytes, std::size_t length)
 }
 
 
-namespace {
-
-// What a reader and a writer take on opening beside their read and write
-// buffers, found by opening them: headers, the read's look-ahead, and the
-// first, small, line and prefix. A long line moves out of those two and
-// leaves them behind as holes no later block fills, so a budget of lines of
-// the limit must count them as well.
-std::size_t taken_beside_buffers(conversion_sizes sizes)
-{
-    const std::size_t before = dos_heap_taken();
-    const dos_text_reader reader = open_listing_reader(byte_source{}, sizes);
-    const path_list_writer writer = open_path_list(byte_sink{}, sizes);
-    const std::size_t taken = dos_heap_taken() - before;
-    const std::size_t buffers = sizes.read + sizes.write;
-    return reader.failed || writer.text.failed || taken < buffers ? static_cast<std::size_t>(-1) / 2
-                                                                  : taken - buffers;
-}
-
-} // namespace
-
 // One segment holds code, buffers, lines and stack: lines up to 16 KiB less
 // the slack behind them, far past DOS's own 64-character paths, reads of
 // 2 KiB and writes of 2 or 8 KiB. The path list is the larger file, and each
 // DOS call costs far more than the bytes it moves, so writes are 8 KiB
 // wherever that still leaves room for two lines of the limit (the directory
-// in force and the one being read) beside the buffers and what the first
+// in force and the one being read) beside the buffers and the holes the first
 // small line and prefix leave behind.
 conversion_sizes host_stream_sizes()
 {
     constexpr std::size_t READ = 2048, SMALL_WRITE = 2048, LARGE_WRITE = 8192;
     constexpr std::size_t LINE_LIMIT = line_limit_within(16384);
     constexpr std::size_t BLOCK = 4;  // the heap's header of each allocation
-    const conversion_sizes large_sizes = {READ, LARGE_WRITE, LINE_LIMIT};
-    const std::size_t room = dos_heap_room();
-    const std::size_t needed = conversion_memory(large_sizes, BLOCK);
-    const bool large = room >= needed && room - needed >= taken_beside_buffers(large_sizes);
+    const bool large = dos_heap_room() >= conversion_memory({READ, LARGE_WRITE, LINE_LIMIT}, BLOCK);
     return {READ, large ? LARGE_WRITE : SMALL_WRITE, LINE_LIMIT};
 }

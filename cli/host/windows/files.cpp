@@ -1,7 +1,13 @@
+// cli/host/windows/ is the Windows host (mingw-w64): files opened by their
+// UTF-16 names, binary; the console API for clearing and for messages.
+// Besides the four services, the name conversions (wtf8_names.hpp, exact
+// both ways), the long-path form and roots of names (long_paths.hpp) and
+// file_identity.hpp (telling two open files apart).
 #include "cli/host/files.hpp"
 
 #include "cli/host/equal_ignoring_ascii_case.hpp"
 #include "cli/host/windows/file_identity.hpp"
+#include "cli/host/windows/long_paths.hpp"
 #include "cli/host/windows/wtf8_names.hpp"
 #include "listing/convert_listing.hpp"
 

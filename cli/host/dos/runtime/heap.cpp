@@ -86,11 +86,6 @@ std::size_t dos_heap_room()
     return heap_end() > heap_start() ? static_cast<std::size_t>(heap_end() - heap_start()) : 0;
 }
 
-std::size_t dos_heap_taken()
-{
-    return top != nullptr ? static_cast<std::size_t>(top - heap_start()) : 0;
-}
-
 void* malloc(std::size_t bytes)
 {
     if (top == nullptr)

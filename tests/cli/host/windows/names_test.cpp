@@ -4,6 +4,7 @@
 #include "cli/host/files.hpp"
 #include "cli/host/process.hpp"
 #include "cli/host/windows/file_identity.hpp"
+#include "cli/host/windows/long_paths.hpp"
 #include "cli/host/windows/wtf8_names.hpp"
 
 #include <cstdio>
