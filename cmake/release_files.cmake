@@ -77,12 +77,17 @@ foreach(target x86_64 i686 armhf aarch64)
   lstpaths_archive(${stage} "${members}" ${out}/${name}.tar.gz ${epoch})
 endforeach()
 
-# Windows and DOS, zipped by CPack as packaging.cmake lays them out.
+# Windows and DOS, zipped by CPack as packaging.cmake lays them out. Its
+# folders in the zip take the umask: 022, whatever the caller's.
+function(cpack_zip host)
+  run(sh -c "umask 022 && exec \"$0\" -G ZIP -B \"$1\" --config \"$2\""
+      ${CPACK} ${stage}/${host} ${hosts}/${host}/CPackConfig.cmake)
+endfunction()
 host_build(windows --toolchain ${SOURCE}/cmake/mingw-w64-x86_64.cmake)
-run(${CPACK} -G ZIP -B ${stage}/windows --config ${hosts}/windows/CPackConfig.cmake)
+cpack_zip(windows)
 file(COPY_FILE ${stage}/windows/lstpaths-${VERSION}-win64.zip ${out}/lstpaths-${VERSION}-win64.zip)
 host_build(dos --toolchain ${SOURCE}/cmake/dos-i386-com.cmake)
-run(${CPACK} -G ZIP -B ${stage}/dos --config ${hosts}/dos/CPackConfig.cmake)
+cpack_zip(dos)
 file(COPY_FILE ${stage}/dos/LSTPATHS.zip ${out}/LSTPATHS.ZIP)
 
 # The checksums, in the form sha256sum -c reads.
