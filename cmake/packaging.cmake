@@ -13,10 +13,6 @@ set(CPACK_PACKAGE_VENDOR "lstpaths developers")
 set(CPACK_PACKAGE_CONTACT "lstpaths maintainers <maintainers@users.noreply.c-seed-dc238fe0.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a DOS directory listing into a flat list of full paths")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-# Folders made by an install, and so in a package, are 0755 whatever the
-# umask (files get their modes from install() itself).
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(LSTPATHS_DOS)
   # Every file DOS text (CR LF) with an 8.3 name.

@@ -77,8 +77,10 @@ foreach(target x86_64 i686 armhf aarch64)
   lstpaths_archive(${stage} "${members}" ${out}/${name}.tar.gz ${epoch})
 endforeach()
 
-# Windows and DOS, zipped by CPack as packaging.cmake lays them out. Its
-# folders in the zip take the umask: 022, whatever the caller's.
+# Windows and DOS, zipped by CPack as packaging.cmake lays them out. The
+# folders an install makes take the umask (CMAKE_INSTALL_DEFAULT_DIRECTORY_
+# PERMISSIONS is masked by it too), so CPack's in the zip as well: 022 then,
+# whatever the caller's.
 function(cpack_zip host)
   run(sh -c "umask 022 && exec \"$0\" -G ZIP -B \"$1\" --config \"$2\""
       ${CPACK} ${stage}/${host} ${hosts}/${host}/CPackConfig.cmake)
