@@ -3,23 +3,16 @@
 #            SOURCE/LSTPATHS/SOURCES.ZIP
 #   Windows  lstpaths-VERSION-win64.zip: lstpaths.exe stripped, README.txt
 #            and LICENSE.txt in CR LF
-#   others   the install tree, and a .deb from CPack (the Debian source
-#            package in debian/ builds the same)
-# cmake/release_files.cmake gathers them with the Linux .tar.gz and the
-# source tarball into build/release-files.
+#   others   the install tree: bin/, share/man/, share/doc/lstpaths/ (the
+#            Debian package in debian/ installs the same, less the files
+#            debhelper installs itself)
+# cmake/release_files.cmake makes them, the .deb, a static Linux tar.gz for
+# each processor and the source tarball into build/release-files.
 set(CPACK_PACKAGE_NAME lstpaths)
 set(CPACK_PACKAGE_VENDOR "lstpaths developers")
 set(CPACK_PACKAGE_CONTACT "lstpaths maintainers <maintainers@users.noreply.c-seed-dc238fe0.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a DOS directory listing into a flat list of full paths")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-
-# The files of the source tree, for the DOS zip's SOURCES.ZIP: what a
-# checkout holds, without build output or the emulator's node modules.
-function(lstpaths_source_files out)
-  file(GLOB_RECURSE files RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/*)
-  list(FILTER files EXCLUDE REGEX "^(build|\\.git)/|/node_modules/|^\\.git$")
-  set(${out} ${files} PARENT_SCOPE)
-endfunction()
 
 if(LSTPATHS_DOS)
   # Every file DOS text (CR LF) with an 8.3 name.
@@ -27,13 +20,12 @@ if(LSTPATHS_DOS)
   configure_file(doc/dos/LSTPATHS.TXT.in ${dos_docs}/LSTPATHS.TXT @ONLY NEWLINE_STYLE DOS)
   configure_file(doc/dos/LSTPATHS.LSM.in ${dos_docs}/LSTPATHS.LSM @ONLY NEWLINE_STYLE DOS)
   configure_file(LICENSE ${dos_docs}/LICENSE.TXT @ONLY NEWLINE_STYLE DOS)
-  lstpaths_source_files(sources)
-  list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE source_paths)
-  add_custom_command(OUTPUT ${dos_docs}/SOURCES.ZIP
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${dos_docs}/SOURCES.ZIP --format=zip -- ${sources}
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    DEPENDS ${source_paths} VERBATIM)
-  add_custom_target(dos_sources_zip ALL DEPENDS ${dos_docs}/SOURCES.ZIP)
+  # The committed files, as the source tarball holds them; made at every
+  # build, since a commit can change the list without touching this build.
+  add_custom_target(dos_sources_zip ALL
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DOUTPUT=${dos_docs}/SOURCES.ZIP
+            -P ${PROJECT_SOURCE_DIR}/cmake/source_files.cmake
+    BYPRODUCTS ${dos_docs}/SOURCES.ZIP VERBATIM)
   install(PROGRAMS $<TARGET_FILE:lstpaths> DESTINATION BIN RENAME LSTPATHS.COM)
   install(FILES ${dos_docs}/LSTPATHS.LSM DESTINATION APPINFO)
   install(FILES ${dos_docs}/LSTPATHS.TXT ${dos_docs}/LICENSE.TXT DESTINATION DOC/LSTPATHS)
@@ -44,7 +36,7 @@ if(LSTPATHS_DOS)
   include(CPack)
 elseif(WIN32)
   set(win_docs ${CMAKE_BINARY_DIR}/windows_package)
-  configure_file(README.md ${win_docs}/README.txt @ONLY NEWLINE_STYLE DOS)
+  configure_file(doc/windows/README.txt.in ${win_docs}/README.txt @ONLY NEWLINE_STYLE DOS)
   configure_file(LICENSE ${win_docs}/LICENSE.txt @ONLY NEWLINE_STYLE DOS)
   install(TARGETS lstpaths RUNTIME DESTINATION .)
   install(FILES ${win_docs}/README.txt ${win_docs}/LICENSE.txt DESTINATION .)
@@ -57,7 +49,8 @@ else()
   # The man page and the changelog are installed compressed, as Debian has
   # them; gzip -n keeps no name or time stamp, so the same sources give the
   # same bytes. The Debian source package installs the copyright and the
-  # changelog itself (LSTPATHS_DEBIAN_DOCS=OFF).
+  # changelog itself (LSTPATHS_DEBIAN_DOCS=OFF); other installs get the
+  # license as LICENSE too, under the name users look for.
   option(LSTPATHS_DEBIAN_DOCS "Install the copyright and the changelog" ON)
   find_program(GZIP_PROGRAM gzip REQUIRED)
   set(docs ${CMAKE_BINARY_DIR}/compressed)
@@ -73,22 +66,8 @@ else()
   install(FILES ${docs}/lstpaths.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   if(LSTPATHS_DEBIAN_DOCS)
-    install(FILES debian/copyright ${docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES LICENSE debian/copyright ${docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   endif()
-
-  # The long description's lines as they stand: CPack starts each with the
-  # one blank Debian's format asks for.
-  set(CPACK_PACKAGE_DESCRIPTION "lstpaths reads the listing korvex.vdx, in which each group of file names
-stands under a line naming their directory, and writes the full path of
-every file, one CR LF line each. It keeps the DOS text rules on every
-system: CR dropped on reading, Ctrl-Z ends the listing, CR LF written.")
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_STRIP_FILES ON)
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  include(CPack)
 
   # Every package and archive of a release (cmake --workflow --preset release).
   add_custom_target(release_files

@@ -1,14 +1,31 @@
 # Every file a user downloads, into build/release-files, with SHA256SUMS:
-#   lstpaths_VERSION_amd64.deb             CPack's, from the native build
-#   lstpaths-VERSION-linux-x86_64.tar.gz   the install tree with LICENSE and README.md at its top
-#   lstpaths-VERSION.tar.gz                the sources (git archive of HEAD)
-#   lstpaths-VERSION-win64.zip             from a Release build for Windows (mingw-w64)
-#   lstpaths-VERSION-dos.zip               LSTPATHS.ZIP of a Release build for DOS
+#   lstpaths-VERSION.tar.gz                the sources (cmake/source_files.cmake)
+#   lstpaths_VERSION_ARCH.deb              dpkg-buildpackage's, built from that tarball
+#   lstpaths-VERSION-linux-ARCH.tar.gz     a static lstpaths for x86_64, i686, armhf and
+#                                          aarch64: bin/, share/man/, share/doc/lstpaths/
+#   lstpaths-VERSION-win64.zip             a Release build for Windows (mingw-w64)
+#   LSTPATHS.ZIP                           the FreeDOS package of a Release build for DOS
+# The same bytes from the same commit, whatever the folder, the time, TZ and
+# umask: SOURCE_DATE_EPOCH as cmake/source_files.cmake gives it, archives as
+# it writes them, build paths mapped out (cmake/reproducible_build.cmake).
+# A checkout with changes is refused: every file would not be the commit's.
 # Run by the release_files target of the release preset's build:
-#   cmake -DSOURCE=dir -DBUILD=native_build_dir -DVERSION=x.y.z -DCPACK=cpack -P release_files.cmake
+#   cmake -DSOURCE=dir -DBUILD=build_dir -DVERSION=x.y.z -DCPACK=cpack -P release_files.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/source_files.cmake)
 set(out ${SOURCE}/build/release-files)
 set(stage ${BUILD}/release-stage)
+set(hosts ${BUILD}/release-hosts)
+
+lstpaths_source_changes(${SOURCE} changes)
+if(changes)
+  message(FATAL_ERROR "the checkout differs from its last commit, so the release would not be that "
+                      "commit's; commit or stash these first:\n${changes}")
+endif()
+lstpaths_source_date_epoch(${SOURCE} epoch)
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+# Zips record local times; the release's are UTC.
+set(ENV{TZ} UTC)
 file(REMOVE_RECURSE ${out} ${stage})
 file(MAKE_DIRECTORY ${out} ${stage})
 
@@ -20,45 +37,60 @@ function(run)
   endif()
 endfunction()
 
-# A tar.gz of one folder of the stage, the same bytes for the same files:
-# names sorted, no owner, the release date as every file's time.
-function(reproducible_tgz folder archive)
-  file(STRINGS ${SOURCE}/debian/changelog stamp REGEX "^ -- " LIMIT_COUNT 1)
-  string(REGEX REPLACE "^.*>  " "" stamp "${stamp}")
-  run(tar --sort=name --owner=0 --group=0 --numeric-owner "--mtime=${stamp}" -C ${stage} -cf ${stage}/${folder}.tar ${folder})
-  run(gzip -9nf ${stage}/${folder}.tar)
-  file(RENAME ${stage}/${folder}.tar.gz ${out}/${archive})
+# A Release build of its own for one host, with the build paths mapped out.
+function(host_build name)
+  set(dir ${hosts}/${name})
+  run(${CMAKE_COMMAND} -S ${SOURCE} -B ${dir} -G Ninja -DCMAKE_BUILD_TYPE=Release
+      -DLSTPATHS_TESTS=OFF -DLSTPATHS_WERROR=ON
+      -DCMAKE_PROJECT_INCLUDE=${SOURCE}/cmake/reproducible_build.cmake ${ARGN})
+  run(${CMAKE_COMMAND} --build ${dir})
 endfunction()
 
-# The .deb, and the install tree as the Linux tar.gz.
-run(${CPACK} -G DEB -B ${stage}/deb --config ${BUILD}/CPackConfig.cmake)
-file(GLOB debs ${stage}/deb/*.deb)
-file(COPY ${debs} DESTINATION ${out})
-set(linux lstpaths-${VERSION}-linux-x86_64)
-run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${stage}/${linux} --strip)
-file(COPY ${SOURCE}/LICENSE ${SOURCE}/README.md DESTINATION ${stage}/${linux})
-reproducible_tgz(${linux} ${linux}.tar.gz)
+# The sources, and from them, as Debian builds packages, the .deb.
+set(sources lstpaths-${VERSION})
+lstpaths_source_archive(${SOURCE} ${out}/${sources}.tar.gz ${sources}/ ${epoch})
+file(MAKE_DIRECTORY ${stage}/debian)
+run(tar -xzf ${out}/${sources}.tar.gz -C ${stage}/debian)
+run(dpkg-buildpackage -us -uc -b WORKING_DIRECTORY ${stage}/debian/${sources})
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(COPY_FILE ${stage}/debian/lstpaths_${VERSION}_${arch}.deb ${out}/lstpaths_${VERSION}_${arch}.deb)
 
-# The sources as committed.
-run(git -C ${SOURCE} archive --format=tar --prefix=lstpaths-${VERSION}/ -o ${stage}/lstpaths-${VERSION}.tar HEAD)
-run(gzip -9nf ${stage}/lstpaths-${VERSION}.tar)
-file(RENAME ${stage}/lstpaths-${VERSION}.tar.gz ${out}/lstpaths-${VERSION}.tar.gz)
-
-# Windows and DOS, each a Release build of its own.
-foreach(host windows dos)
-  set(dir ${SOURCE}/build/${host}-release)
-  if(host STREQUAL windows)
-    set(toolchain ${SOURCE}/cmake/mingw-w64-x86_64.cmake)
+# The Linux programs, static, so that they run on any Linux of their
+# processor: no C library, libstdc++ or libgcc_s of a given version needed.
+# armhf's C library has no static-pie start files; the others' have.
+foreach(target x86_64 i686 armhf aarch64)
+  set(link -static-pie)
+  if(target STREQUAL x86_64)
+    set(toolchain "")
+  elseif(target STREQUAL i686)
+    set(toolchain --toolchain ${SOURCE}/cmake/i686-linux-gnu.cmake)
+  elseif(target STREQUAL armhf)
+    set(toolchain --toolchain ${SOURCE}/cmake/arm-linux-gnueabihf.cmake)
+    set(link -static)
   else()
-    set(toolchain ${SOURCE}/cmake/dos-i386-com.cmake)
+    set(toolchain --toolchain ${SOURCE}/cmake/aarch64-linux-gnu.cmake)
   endif()
-  run(${CMAKE_COMMAND} -S ${SOURCE} -B ${dir} -G Ninja --toolchain ${toolchain}
-      -DCMAKE_BUILD_TYPE=Release -DLSTPATHS_TESTS=OFF -DLSTPATHS_WERROR=ON)
-  run(${CMAKE_COMMAND} --build ${dir})
-  run(${CPACK} -G ZIP -B ${stage}/${host} --config ${dir}/CPackConfig.cmake)
+  host_build(linux-${target} ${toolchain} -DCMAKE_EXE_LINKER_FLAGS=${link})
+  set(name lstpaths-${VERSION}-linux-${target})
+  run(${CMAKE_COMMAND} --install ${hosts}/linux-${target} --prefix ${stage}/${name} --strip)
+  file(GLOB_RECURSE members RELATIVE ${stage} ${stage}/${name}/*)
+  lstpaths_archive(${stage} "${members}" ${out}/${name}.tar.gz ${epoch})
 endforeach()
-file(COPY ${stage}/windows/lstpaths-${VERSION}-win64.zip DESTINATION ${out})
-file(COPY_FILE ${stage}/dos/LSTPATHS.zip ${out}/lstpaths-${VERSION}-dos.zip)
+
+# Windows and DOS, zipped by CPack as packaging.cmake lays them out. The
+# folders an install makes take the umask (CMAKE_INSTALL_DEFAULT_DIRECTORY_
+# PERMISSIONS is masked by it too), so CPack's in the zip as well: 022 then,
+# whatever the caller's.
+function(cpack_zip host)
+  run(sh -c "umask 022 && exec \"$0\" -G ZIP -B \"$1\" --config \"$2\""
+      ${CPACK} ${stage}/${host} ${hosts}/${host}/CPackConfig.cmake)
+endfunction()
+host_build(windows --toolchain ${SOURCE}/cmake/mingw-w64-x86_64.cmake)
+cpack_zip(windows)
+file(COPY_FILE ${stage}/windows/lstpaths-${VERSION}-win64.zip ${out}/lstpaths-${VERSION}-win64.zip)
+host_build(dos --toolchain ${SOURCE}/cmake/dos-i386-com.cmake)
+cpack_zip(dos)
+file(COPY_FILE ${stage}/dos/LSTPATHS.zip ${out}/LSTPATHS.ZIP)
 
 # The checksums, in the form sha256sum -c reads.
 file(GLOB files RELATIVE ${out} ${out}/*)
@@ -69,4 +101,4 @@ foreach(name ${files})
   string(APPEND sums "${hash}  ${name}\n")
 endforeach()
 file(WRITE ${out}/SHA256SUMS "${sums}")
-message(STATUS "release files in ${out}:\n${sums}")
+message(STATUS "release files of SOURCE_DATE_EPOCH=${epoch} in ${out}:\n${sums}")

@@ -1,0 +1,90 @@
+# A Linux tar.gz of the release as a user unpacks it: a prefix tree of the
+# program, its man page, license and README; a static program of the
+# processor named, which needs no shared library (no interpreter, no
+# NEEDED entry, no undefined symbol), and which converts every case of the
+# conversion table, and the example as the build that runs the tests does,
+# byte for byte, natively or under qemu-user.
+#   cmake -DARCHIVE=file.tar.gz -DMACHINE=readelf_machine [-DEMULATOR=qemu-arm]
+#         -DREADELF=readelf [-DFILE=file] -DCONVERSIONS=dir -DEXAMPLE=korvex.vdx
+#         -DEXPECTED_EXAMPLE=paths.lst -DVERSION=x.y.z -DWORK=dir -P static_programs.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/unpacked)
+execute_process(COMMAND tar -xzf ${ARCHIVE} -C ${WORK}/unpacked COMMAND_ERROR_IS_FATAL ANY)
+get_filename_component(top ${ARCHIVE} NAME)
+string(REGEX REPLACE "\\.tar\\.gz$" "" top ${top})
+file(GLOB_RECURSE names RELATIVE ${WORK}/unpacked ${WORK}/unpacked/*)
+list(SORT names)
+set(expected bin/lstpaths share/doc/lstpaths/LICENSE share/doc/lstpaths/README.md
+             share/doc/lstpaths/changelog.gz share/doc/lstpaths/copyright share/man/man1/lstpaths.1.gz)
+list(TRANSFORM expected PREPEND ${top}/)
+if(NOT names STREQUAL expected)
+  message(FATAL_ERROR "${top}.tar.gz holds [${names}], expected [${expected}]")
+endif()
+set(program ${WORK}/unpacked/${top}/bin/lstpaths)
+
+function(readelf out)
+  execute_process(COMMAND ${READELF} -W ${ARGN} ${program} OUTPUT_VARIABLE text ERROR_VARIABLE text
+                  COMMAND_ERROR_IS_FATAL ANY)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+readelf(header -h)
+if(NOT header MATCHES "Machine: +[^\n]*${MACHINE}\n")
+  message(FATAL_ERROR "bin/lstpaths is not for ${MACHINE}:\n${header}")
+endif()
+readelf(segments -l)
+if(segments MATCHES "INTERP")
+  message(FATAL_ERROR "bin/lstpaths asks for a dynamic loader:\n${segments}")
+endif()
+readelf(dynamic -d)
+if(dynamic MATCHES "\\(NEEDED\\)")
+  message(FATAL_ERROR "bin/lstpaths needs shared libraries:\n${dynamic}")
+endif()
+# Every dynamic symbol defined (a static-pie keeps a table for its own
+# relocation; symbol 0 is the null one).
+readelf(symbols --dyn-syms)
+string(REGEX MATCHALL "\n +[1-9][0-9]*: [^\n]* UND [^\n]*" undefined "${symbols}")
+if(undefined)
+  message(FATAL_ERROR "bin/lstpaths takes symbols from elsewhere:${undefined}")
+endif()
+file(STRINGS ${program} version REGEX "^lstpaths ${VERSION}$")
+if(NOT version)
+  message(FATAL_ERROR "bin/lstpaths does not carry \"lstpaths ${VERSION}\"")
+endif()
+if(FILE)
+  execute_process(COMMAND ${FILE} -b ${program} OUTPUT_VARIABLE kind OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT kind MATCHES "static(-pie|ally) linked")
+    message(FATAL_ERROR "file says bin/lstpaths is ${kind}")
+  endif()
+  message(STATUS "file: ${kind}")
+endif()
+message(STATUS "dynamic section: ${dynamic}dynamic symbols: ${symbols}")
+
+# One run in a folder holding the listing; the path list as written.
+function(convert listing out)
+  set(dir ${WORK}/run)
+  file(REMOVE_RECURSE ${dir})
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${listing} ${dir}/korvex.vdx)
+  execute_process(COMMAND ${EMULATOR} ${program} paths.lst WORKING_DIRECTORY ${dir}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0 OR NOT output STREQUAL "")
+    message(FATAL_ERROR "${listing}: status ${status}, output \"${output}\"")
+  endif()
+  set(${out} ${dir}/paths.lst PARENT_SCOPE)
+endfunction()
+file(GLOB cases ${CONVERSIONS}/*.vdx)
+foreach(listing IN LISTS cases)
+  convert(${listing} written)
+  string(REGEX REPLACE "\\.vdx$" ".lst" expected_list ${listing})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${written} ${expected_list} RESULT_VARIABLE different)
+  if(different)
+    message(FATAL_ERROR "${listing}: the path list differs from ${expected_list}")
+  endif()
+endforeach()
+convert(${EXAMPLE} written)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${written} ${EXPECTED_EXAMPLE} RESULT_VARIABLE different)
+if(different)
+  message(FATAL_ERROR "the example's path list differs from the one the tested build writes")
+endif()
+list(LENGTH cases count)
+message(STATUS "${top}: ${count} table cases and the example converted byte for byte")
