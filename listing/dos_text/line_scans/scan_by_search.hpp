@@ -10,8 +10,10 @@ struct scan_by_search {
 
     static bool runs() { return true; }
 
+    // Out of line, as every way's scan is (the AVX2 one by its target): one
+    // copy serves the reads and the copied lines.
     template <typename On_line>
-    static line_scan_stop scan(const char* at, const char* end, On_line& handler)
+    __attribute__((noinline)) static line_scan_stop scan(const char* at, const char* end, On_line& handler)
     {
         On_line on_line = handler;
         line_scan_stop stop;
