@@ -15,8 +15,9 @@
 #   HOST=dosbox-x-286
 #   cmake -DMODE=list  -DHOST=host -P dosbox_cases.cmake   (prints the cases)
 #   cmake -DMODE=run   -DHOST=host -DWORK=dir -DLSTPATHS=lstpaths.com -DSCRDUMP=scrdump.com
-#         -DEXECIN=execin.com -DMAP=lstpaths.map -DDOSBOX=dosbox -DNODE=node -DMKFS_FAT=mkfs.fat
-#         -DMCOPY=mcopy -DMATTRIB=mattrib -DPERL=perl -DSOURCE=source_dir -P dosbox_cases.cmake
+#         -DEXECIN=execin.com -DMAP=lstpaths.map -DMAKE_TEST_LISTING=make_test_listing
+#         -DDOSBOX=dosbox -DNODE=node -DMKFS_FAT=mkfs.fat -DMCOPY=mcopy -DMATTRIB=mattrib
+#         -DSOURCE=source_dir -P dosbox_cases.cmake
 #   cmake -DMODE=check -DHOST=host -DWORK=dir -DCASE=name -DSOURCE=source_dir -DMTYPE=mtype
 #         -P dosbox_cases.cmake
 cmake_minimum_required(VERSION 3.21)
@@ -436,14 +437,13 @@ function(check_read_only_output_refused)
   endif()
 endfunction()
 
-# A listing of a few megabytes, as the benchmarks make them.
+# A listing of a few megabytes from the tests' generator, and the path list
+# the tests' model gives for it.
 dos_case(large_listing dosbox)
 function(setup_large_listing)
   file(MAKE_DIRECTORY "${C}/LARGE")
-  execute_process(COMMAND "${PERL}" "${SOURCE}/tests/cli/host/dos/make_listing.pl" 3
-                  OUTPUT_FILE "${C}/LARGE/KORVEX.VDX" COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND "${PERL}" "${SOURCE}/bench/paths.pl" INPUT_FILE "${C}/LARGE/KORVEX.VDX"
-                  OUTPUT_FILE "${WORK}/large-expected.lst" COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND "${MAKE_TEST_LISTING}" 3 7 "${C}/LARGE/KORVEX.VDX" "${WORK}/large-expected.lst"
+                  COMMAND_ERROR_IS_FATAL ANY)
   dos_run(LARGE 1 "${RUN} OUT.LST")
 endfunction()
 function(check_large_listing)
