@@ -888,9 +888,20 @@ if(MODE STREQUAL "run")
     get_property(batch GLOBAL PROPERTY dos_batch)
     file(WRITE "${C}/RUN.BAT" "${batch}")
     string(TIMESTAMP started "%s")
-    execute_process(COMMAND "${NODE}" "${SOURCE}/tests/cli/host/dos/dosbox_x/run_batch.js" ${CPU} "${C}" "${C}" 120
-                    WORKING_DIRECTORY "${SOURCE}/tests/cli/host/dos/dosbox_x" RESULT_VARIABLE status
-                    OUTPUT_FILE "${WORK}/dosbox-x.log" ERROR_FILE "${WORK}/dosbox-x.log")
+    # The WebAssembly build now and then dies of a RuntimeError of its own
+    # soon after it starts, before it hands anything back (so the drive is
+    # as it was): then it is started once more. A machine that hangs is not.
+    foreach(attempt 1 2)
+      execute_process(COMMAND "${NODE}" "${SOURCE}/tests/cli/host/dos/dosbox_x/run_batch.js" ${CPU} "${C}" "${C}" 120
+                      WORKING_DIRECTORY "${SOURCE}/tests/cli/host/dos/dosbox_x" RESULT_VARIABLE status
+                      OUTPUT_FILE "${WORK}/dosbox-x.log" ERROR_FILE "${WORK}/dosbox-x.log")
+      file(STRINGS "${WORK}/dosbox-x.log" crashed REGEX "RuntimeError")
+      if(status EQUAL 0 OR NOT crashed OR EXISTS "${C}/DONE.TXT")
+        break()
+      endif()
+      message(STATUS "DOSBox-X died of a RuntimeError (see dosbox-x-crash.log); started again")
+      file(RENAME "${WORK}/dosbox-x.log" "${WORK}/dosbox-x-crash.log")
+    endforeach()
     string(TIMESTAMP stopped "%s")
     math(EXPR seconds "${stopped} - ${started}")
     message(STATUS "DOSBox-X as a ${CPU} ran every case in ${seconds} s")
