@@ -84,10 +84,13 @@ inline std::string behaviour_bytes(const behaviour& row, std::string v)
         }
         const std::size_t count = std::stoul(v.substr(open + 1, star - open - 1));
         const std::string text = v.substr(star + 1, close - star - 1);
-        std::string repeated;
-        repeated.reserve(count * text.size());
-        for (std::size_t i = 0; i < count; ++i)
-            repeated += text;
+        // Doubled up to the size, as rows repeat a byte millions of times.
+        std::string repeated = count > 0 ? text : std::string();
+        if (!text.empty()) {
+            while (repeated.size() * 2 <= count * text.size())
+                repeated += repeated;
+            repeated += repeated.substr(0, count * text.size() - repeated.size());
+        }
         v.replace(open, close + 1 - open, repeated);
         open += repeated.size();
     }
