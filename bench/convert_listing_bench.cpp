@@ -3,8 +3,8 @@
 // from memory, the path list written into a sink that discards it, so that
 // neither the kernel nor a growing string is timed.
 #include "listing/convert_listing.hpp"
-#include "listing_generator.hpp"
 #include "support/line_scans.hpp"
+#include "support/listing_generator.hpp"
 #include "support/memory_streams.hpp"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Writes a listing of about SIZE_IN_MB million bytes to standard output; the
 // same SEED and SHAPE give the same bytes.
 //   make_listing SIZE_IN_MB [SEED [8.3|long|short]]
-#include "listing_generator.hpp"
+#include "support/listing_generator.hpp"
 
 #include <algorithm>
 #include <cstdio>

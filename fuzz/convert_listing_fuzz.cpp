@@ -4,6 +4,7 @@
 #include "listing/convert_listing.hpp"
 #include "support/line_scans.hpp"
 #include "support/memory_streams.hpp"
+#include "support/path_list_model.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,34 +24,6 @@ std::string convert(std::string_view listing_bytes, std::size_t read_size, std::
     if (convert_listing(listing, path_list) != conversion_end::whole_listing || !flush(path_list.text))
         std::abort();
     return out.bytes;
-}
-
-// The format done the slow, obvious way, sharing no code with the tool.
-std::string model(std::string_view bytes)
-{
-    std::string text;
-    for (char c : bytes) {
-        if (c == 0x1A)
-            break;
-        if (c != '\r')
-            text += c;
-    }
-    std::string out, prefix;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t lf = std::min(text.find('\n', start), text.size());
-        std::string line = text.substr(start, lf - start);
-        start = lf + 1;
-        if (line.size() < 2)
-            continue;
-        if (line.find('\\') != std::string::npos) {
-            prefix = line;
-            if (prefix.back() != '\\')
-                prefix += '\\';
-        } else {
-            out += prefix + line + "\r\n";
-        }
-    }
-    return out;
 }
 
 void check_shape(const std::string& path_list, std::string_view listing)
@@ -85,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const runnable_line_scan& scan : runnable_line_scans())
         if (convert(listing, read_size, scan.way) != path_list)
             std::abort();
-    if (path_list != model(listing))
+    if (path_list != model_path_list(listing))
         std::abort();
     check_shape(path_list, listing);
     return 0;

@@ -117,7 +117,7 @@ TEST(memory, no_memory_in_the_search_for_the_listing_is_reported)
 // in full or ends with status 1 and a message that says why: "Not enough
 // memory" with the output as it was, or, only where a line is longer than
 // the room had before any file was opened, "Cannot read" keeping what it
-// converted before.
+// converted before: the path list's first lines, whole.
 TEST(memory, every_allocation_failing_in_turn_ends_as_documented)
 {
     if (!runs_take_preloads())
@@ -148,9 +148,13 @@ TEST(memory, every_allocation_failing_in_turn_ends_as_documented)
                     EXPECT_EQ(r.output, NO_MEMORY) << at;
                     EXPECT_EQ(written, OLD_OUTPUT) << at;
                 } else {
+                    // The path list's first lines, whole: nothing wrong, no
+                    // line cut short.
                     EXPECT_EQ(r.status, 1) << at;
                     EXPECT_EQ(r.output, CANNOT_READ) << at;
                     EXPECT_LT(written.size(), c.path_list.size()) << at;
+                    EXPECT_TRUE(written.empty() || written.compare(written.size() - 2, 2, "\r\n") == 0)
+                        << at << ": a cut line in " << written;
                     EXPECT_EQ(c.path_list.compare(0, written.size(), written), 0) << at << ": " << written;
                 }
             }

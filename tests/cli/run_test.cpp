@@ -19,25 +19,9 @@ using names = std::vector<std::string>;
 
 const std::string LISTING = "C:\\UPLOAD\r\nFIRST.ZIP\r\nSECOND.ARC\r\n\r\nD:\\TOOLS\\\r\nX.EXE\r\n";
 const std::string PATH_LIST = "C:\\UPLOAD\\FIRST.ZIP\r\nC:\\UPLOAD\\SECOND.ARC\r\nD:\\TOOLS\\X.EXE\r\n";
-const std::string USAGE = "\r\nInvalid command.  Usage: lstpaths outfile.ext\r\n";
-
-TEST(run, converts_into_the_output_replacing_what_it_held)
-{
-    for (bool output_exists : {false, true}) {
-        scratch_dir dir;
-        dir.write("korvex.vdx", LISTING);
-        if (output_exists)
-            dir.write("out.lst", std::string(1000, 'x'));
-        run_result r = run_lstpaths(dir.path, {"out.lst"});
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.output, "");
-        EXPECT_EQ(dir.read("out.lst"), PATH_LIST);
-        EXPECT_EQ(dir.names(), (names{"korvex.vdx", "out.lst"}));
-    }
-}
 
 // The shared table of cases, through the built program.
-TEST(run, every_conversion_case_end_to_end)
+TEST(run, conversion_table)
 {
     for (const conversion_case& c : read_conversion_cases(LSTPATHS_CONVERSIONS_DIR)) {
         scratch_dir dir;
@@ -49,27 +33,19 @@ TEST(run, every_conversion_case_end_to_end)
     }
 }
 
-// An empty listing empties even a one-byte output; a new output is made with
-// the mode the umask leaves of 0666.
-TEST(run, empty_listing_gives_empty_output)
+// A new output is made with the mode the umask leaves of 0666.
+TEST(run, new_output_takes_the_mode_the_umask_leaves)
 {
-    for (const bool output_exists : {false, true}) {
-        scratch_dir dir;
-        dir.write("korvex.vdx", "");
-        if (output_exists)
-            dir.write("out.lst", "x");
-        const mode_t old_mask = umask(022);
-        run_result r = run_lstpaths(dir.path, {"out.lst"});
-        umask(old_mask);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.output, "");
-        EXPECT_EQ(dir.read("out.lst"), "");
-        struct stat st;
-        ASSERT_EQ(stat(dir.at("out.lst").c_str(), &st), 0);
-        if (!output_exists) {
-            EXPECT_EQ(st.st_mode & 0777, 0644u);
-        }
-    }
+    scratch_dir dir;
+    dir.write("korvex.vdx", "");
+    const mode_t old_mask = umask(022);
+    run_result r = run_lstpaths(dir.path, {"out.lst"});
+    umask(old_mask);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("out.lst"), "");
+    struct stat st;
+    ASSERT_EQ(stat(dir.at("out.lst").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 // With standard input closed, the listing is opened as descriptor 0.
@@ -83,38 +59,6 @@ TEST(run, closed_standard_input_takes_nothing_away)
     EXPECT_EQ(dir.read("out.lst"), PATH_LIST);
 }
 
-TEST(run, wrong_argument_count_shows_usage_and_touches_nothing)
-{
-    for (const names& args : {names{}, names{"a.lst", "b.lst"}, names{"a", "b", "c"}}) {
-        scratch_dir dir;
-        dir.write("korvex.vdx", LISTING);
-        run_result r = run_lstpaths(dir.path, args);
-        EXPECT_EQ(r.status, 1) << args.size() << " arguments";
-        EXPECT_EQ(r.output, USAGE);
-        EXPECT_EQ(dir.names(), names{"korvex.vdx"});
-    }
-}
-
-TEST(run, missing_listing_is_silent_and_leaves_the_output_alone)
-{
-    for (bool listing_is_folder : {false, true}) {
-        scratch_dir dir;
-        if (listing_is_folder) {
-            ASSERT_EQ(mkdir(dir.at("korvex.vdx").c_str(), 0755), 0);
-        }
-        run_result r = run_lstpaths(dir.path, {"new.lst"});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.output, "");
-
-        dir.write("old.lst", "keep me");
-        r = run_lstpaths(dir.path, {"old.lst"});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.output, "");
-        EXPECT_EQ(dir.read("old.lst"), "keep me");
-        EXPECT_EQ(dir.names(), listing_is_folder ? (names{"korvex.vdx", "old.lst"}) : names{"old.lst"});
-    }
-}
-
 // The message shows the name as typed, its line ends as CR LF like the rest.
 std::string open_failure(const std::string& name)
 {
@@ -124,47 +68,23 @@ std::string open_failure(const std::string& name)
     return "\r\nERROR.  Cannot open " + shown;
 }
 
-TEST(run, output_that_cannot_be_opened_is_reported_with_its_name)
+// The listing through a link to it, or an empty name, or one that is only a
+// folder and a line end: refused as outputs that cannot be opened.
+TEST(run, output_through_a_link_to_the_listing_is_refused)
 {
     scratch_dir dir;
     dir.write("korvex.vdx", LISTING);
-    ASSERT_EQ(mkdir(dir.at("folder").c_str(), 0755), 0);
     ASSERT_EQ(symlink("korvex.vdx", dir.at("soft.lst").c_str()), 0);
     ASSERT_EQ(link(dir.at("korvex.vdx").c_str(), dir.at("hard.lst").c_str()), 0);
     // The listing itself under any name would be emptied before it is read.
-    const names outputs = {"missing/out.lst", "folder", "", "korvex.vdx", "./korvex.vdx",
-                           dir.at("korvex.vdx"), "soft.lst", "hard.lst", "missing/%s%n%d",
-                           "missing/a\nb", "missing/\n"};
+    const names outputs = {"", "./korvex.vdx", "soft.lst", "hard.lst", "missing/\n"};
     for (const std::string& output : outputs) {
         run_result r = run_lstpaths(dir.path, {output});
         EXPECT_EQ(r.status, 1) << output;
         EXPECT_EQ(r.output, open_failure(output));
         EXPECT_EQ(dir.read("korvex.vdx"), LISTING) << output;
     }
-    EXPECT_EQ(dir.names(), (names{"folder", "hard.lst", "korvex.vdx", "soft.lst"}));
-}
-
-// A file made under the listing's name in another letter case would be the
-// listing DOS finds, and so would every later run here: refused, as DOS and
-// Windows refuse it, wherever the name points into the listing's folder.
-TEST(run, output_named_like_the_listing_in_another_case_is_refused)
-{
-    scratch_dir dir;
-    dir.write("KORVEX.VDX", LISTING);
-    ASSERT_EQ(mkdir(dir.at("sub").c_str(), 0755), 0);
-    for (const std::string& output : {std::string("korvex.vdx"), std::string("./Korvex.Vdx"),
-                                      std::string("sub/../korvex.VDX"), dir.at("korvex.vdx")}) {
-        run_result r = run_lstpaths(dir.path, {output});
-        EXPECT_EQ(r.status, 1) << output;
-        EXPECT_EQ(r.output, open_failure(output));
-    }
-    EXPECT_EQ(dir.names(), (names{"KORVEX.VDX", "sub"}));
-    EXPECT_EQ(dir.read("KORVEX.VDX"), LISTING);
-
-    // In another folder the name is an ordinary output.
-    run_result r = run_lstpaths(dir.path, {"sub/korvex.vdx"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("sub/korvex.vdx"), PATH_LIST);
+    EXPECT_EQ(dir.names(), (names{"hard.lst", "korvex.vdx", "soft.lst"}));
 }
 
 // A dangling symlink makes its target when it is opened: the rule holds for
@@ -253,27 +173,14 @@ TEST(run, output_through_a_chain_of_links_as_long_as_the_kernel_follows)
     }
 }
 
-TEST(run, output_name_is_used_as_typed)
+// A close that fails may have lost what it was writing back.
+TEST(run, failed_close_is_a_failed_write)
 {
-    scratch_dir dir;
-    dir.write("korvex.vdx", LISTING);
-    run_result r = run_lstpaths(dir.path, {"Out%s%n %d.LST"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("Out%s%n %d.LST"), PATH_LIST);
-}
-
-TEST(run, failed_write_is_reported)
-{
-    scratch_dir dir;
-    dir.write("korvex.vdx", LISTING);
-    run_result r = run_lstpaths(dir.path, {"/dev/full"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output, "\r\nERROR.  Cannot write /dev/full");
-
-    // A close that fails may have lost what it was writing back.
     if (!runs_take_preloads())
-        return;
-    r = run_lstpaths_with({"LD_PRELOAD=" LSTPATHS_FAILING_CLOSE}, dir.path, {"out.lst"});
+        GTEST_SKIP() << "the sanitizers' runtime must be loaded before any other";
+    scratch_dir dir;
+    dir.write("korvex.vdx", LISTING);
+    run_result r = run_lstpaths_with({"LD_PRELOAD=" LSTPATHS_FAILING_CLOSE}, dir.path, {"out.lst"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, "\r\nERROR.  Cannot write out.lst");
     EXPECT_EQ(r.errors, "");
@@ -344,7 +251,8 @@ TEST(run, failed_read_is_reported_with_the_name_opened)
     EXPECT_EQ(dir.read("out.lst"), "");
 }
 
-TEST(run, listing_is_found_in_any_letter_case)
+// Among names in several letter cases, and beside folders.
+TEST(run, listing_chosen_among_names_in_several_cases)
 {
     struct lookup_case {
         names files;
@@ -372,44 +280,13 @@ TEST(run, listing_is_found_in_any_letter_case)
     }
 }
 
-TEST(run, lines_of_megabytes_are_converted_whole)
-{
-    const std::string dir_line = "C:\\" + std::string(3 << 20, 'D');
-    scratch_dir dir;
-    dir.write("korvex.vdx", dir_line + "\r\n" + std::string(5 << 20, 'N') + "\r\nX\r\nLAST");
-    run_result r = run_lstpaths(dir.path, {"out.lst"});
-    EXPECT_EQ(r.status, 0);
-    const std::string expected =
-        dir_line + "\\" + std::string(5 << 20, 'N') + "\r\n" + dir_line + "\\LAST\r\n";
-    EXPECT_TRUE(dir.read("out.lst") == expected) << "path list of " << dir.read("out.lst").size()
-                                                 << " bytes, not the " << expected.size() << " expected";
-}
-
-} // namespace
-
-namespace {
-
-// The longest line taken whole: 16 MiB.
-constexpr std::size_t LINE_LIMIT = std::size_t{1} << 24;
-
-// Past the limit the run ends as a failed read, with what came before kept:
-// no abort, nothing on standard error, memory bounded however long the line.
-TEST(run, line_past_the_limit_fails_the_read_and_keeps_what_came_before)
+// A listing that never ends a line: a failed read, nothing written, nothing
+// on standard error, memory bounded.
+TEST(run, listing_that_never_ends_a_line_fails_the_read)
 {
     scratch_dir dir;
-    const std::string at_limit(LINE_LIMIT, 'N');
-    dir.write("korvex.vdx", "C:\\A\r\nFIRST.ZIP\r\n" + at_limit + "\r\n" + at_limit + "N\r\nLAST.ZIP\r\n");
-    run_result r = run_lstpaths(dir.path, {"out.lst"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output, "\r\nERROR.  Cannot read korvex.vdx");
-    EXPECT_EQ(r.errors, "");
-    const std::string expected = "C:\\A\\FIRST.ZIP\r\nC:\\A\\" + at_limit + "\r\n";
-    EXPECT_TRUE(dir.read("out.lst") == expected) << dir.read("out.lst").size() << " bytes";
-
-    // A listing that never ends a line.
-    ASSERT_EQ(unlink(dir.at("korvex.vdx").c_str()), 0);
     ASSERT_EQ(symlink("/dev/zero", dir.at("Korvex.vdx").c_str()), 0);
-    r = run_lstpaths(dir.path, {"out.lst"});
+    run_result r = run_lstpaths(dir.path, {"out.lst"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, "\r\nERROR.  Cannot read Korvex.vdx");
     EXPECT_EQ(r.errors, "");

@@ -3,6 +3,7 @@
 #include "support/conversion_cases.hpp"
 #include "support/line_scans.hpp"
 #include "support/memory_streams.hpp"
+#include "support/path_list_model.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,34 +75,29 @@ TEST(convert_listing, same_path_list_for_every_read_size_and_offset)
 // Lines of every length from 0 to 80, so that each meets the ends of a
 // fixed-size load and move at every offset: names with LF or CR LF, with a
 // stray CR at their first, middle or last byte, and directory lines with a
-// backslash there, so that prefixes of every length come and go. The path
-// list is built here the obvious way; every way of finding lines must give
-// it, in reads of every size below.
+// backslash there, so that prefixes of every length come and go. Every way
+// of finding lines must give the model's path list, in reads of every size
+// below.
 TEST(convert_listing, every_line_length_with_each_odd_byte)
 {
-    std::string listing, expected, prefix;
-    const auto name_line = [&](const std::string& bytes, const std::string& text) {
-        listing += bytes;
-        if (text.size() >= 2)
-            expected += prefix + text + "\r\n";
-    };
+    std::string listing;
     for (std::size_t length = 0; length <= 80; ++length) {
         for (const std::string end : {"\n", "\r\n"}) {
             const std::string name(length, 'N');
-            name_line(name + end, name);
+            listing += name + end;
             if (length < 3)
                 continue;
             for (std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
                 std::string stray_cr = name;
                 stray_cr.insert(at, 1, '\r');
-                name_line(stray_cr + end, name);
+                listing += stray_cr + end;
                 std::string directory = name;
                 directory[at] = '\\';
                 listing += directory + end;
-                prefix = directory.back() == '\\' ? directory : directory + '\\';
             }
         }
     }
+    const std::string expected = model_path_list(listing);
     for (std::size_t size : {std::size_t{7}, std::size_t{64}, std::size_t{100}, DOS_TEXT_READ_SIZE})
         for (const runnable_line_scan& scan : runnable_line_scans())
             ASSERT_EQ(convert(listing, size, scan.way), expected)
@@ -115,6 +111,36 @@ TEST(convert_listing, every_line_length_with_each_odd_byte)
             ASSERT_EQ(convert(listing, 64, scan.way, write_size, 3), expected)
                 << "write buffer of " << write_size << ", writes of 3 bytes, " << scan.name << " lines";
         }
+}
+
+// A read that fails, wherever it falls, ends the conversion with the path
+// list of the lines read whole before it: the model's path list of the
+// listing up to its last line end before the failure, nothing cut, nothing
+// more. Listings without a Ctrl-Z, after which nothing more is read.
+TEST(convert_listing, failed_read_anywhere_keeps_the_lines_before_it_whole)
+{
+    for (const conversion_case& c : conversion_cases()) {
+        if (c.listing.find('\x1a') != std::string::npos)
+            continue;
+        for (std::size_t cut = 0; cut <= c.listing.size(); ++cut) {
+            const std::string read = c.listing.substr(0, cut);
+            const std::size_t last_lf = read.rfind('\n');
+            const std::string expected = model_path_list(last_lf == std::string::npos ? "" : read.substr(0, last_lf + 1));
+            for (std::size_t size : {std::size_t{1}, std::size_t{7}, DOS_TEXT_READ_SIZE})
+                for (const runnable_line_scan& scan : runnable_line_scans()) {
+                    memory_source in{read, true};
+                    string_sink out;
+                    const conversion_sizes sizes{size, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT};
+                    dos_text_reader listing = open_listing_reader(in.source(), sizes, scan.way);
+                    path_list_writer path_list = open_path_list(out.sink(), sizes);
+                    EXPECT_EQ(convert_listing(listing, path_list), conversion_end::listing_cut_short)
+                        << c.what << " cut at " << cut;
+                    EXPECT_TRUE(flush(path_list.text));
+                    ASSERT_EQ(out.bytes, expected) << c.what << " cut at " << cut << ", reads of " << size << ", "
+                                                   << scan.name << " lines";
+                }
+        }
+    }
 }
 
 } // namespace

@@ -30,19 +30,26 @@ struct memory_source {
 
 // Appends what it takes to `bytes`: at most `per_call` bytes a call, as a
 // pipe or a signal may cut a write short; once `room` bytes are taken, each
-// write fails (-1), as on a full disk.
+// write fails: -1, as on a full disk, or with `full_takes_nothing`, takes 0
+// bytes, as DOS reports a full disk. `writes_when_full` counts those writes;
+// past 100 of them each is -1, so that a writer that would try again for
+// ever stops.
 struct string_sink {
     std::string bytes;
     std::size_t per_call = static_cast<std::size_t>(-1);
     std::size_t room = static_cast<std::size_t>(-1);
+    bool full_takes_nothing = false;
+    std::size_t writes_when_full = 0;
 
     static long write(void* context, const char* from, std::size_t length)
     {
         auto& self = *static_cast<string_sink*>(context);
         std::size_t n = length < self.per_call ? length : self.per_call;
         n = n < self.room - self.bytes.size() ? n : self.room - self.bytes.size();
-        if (n == 0)
-            return -1;
+        if (n == 0) {
+            ++self.writes_when_full;
+            return self.full_takes_nothing && self.writes_when_full <= 100 ? 0 : -1;
+        }
         self.bytes.append(from, n);
         return static_cast<long>(n);
     }

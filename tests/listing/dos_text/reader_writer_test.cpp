@@ -49,15 +49,36 @@ TEST(dos_text_writer, line_ends_become_cr_lf_and_order_survives_small_buffers)
     }
 }
 
+// A write that fails, or takes nothing (a full disk on DOS), fails the
+// writer at once: every byte taken before it stays, in order, and nothing is
+// written after it.
 TEST(dos_text_writer, failed_write_is_kept)
 {
-    string_sink full;
-    full.room = 0;
-    dos_text_writer writer = open_dos_text_writer(full.sink(), 16);
-    write_bytes(writer, "more than sixteen bytes");
-    EXPECT_TRUE(writer.failed);
-    write_bytes(writer, "x");
-    EXPECT_FALSE(flush(writer));
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    std::string expected;
+    for (char c : text)
+        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (bool takes_nothing : {false, true})
+        for (std::size_t room : {std::size_t{0}, std::size_t{1}, std::size_t{37}, std::size_t{64}, expected.size() - 1})
+            for (std::size_t size : {std::size_t{1}, std::size_t{16}, std::size_t{4096}})
+                for (std::size_t per_call : {std::size_t{3}, static_cast<std::size_t>(-1)}) {
+                    string_sink full;
+                    full.room = room;
+                    full.per_call = per_call;
+                    full.full_takes_nothing = takes_nothing;
+                    dos_text_writer writer = open_dos_text_writer(full.sink(), size);
+                    write_text(writer, text);
+                    write_bytes(writer, "x");
+                    const std::string at = std::string(takes_nothing ? "takes nothing" : "fails") + " after " +
+                                           std::to_string(room) + ", buffer of " + std::to_string(size) +
+                                           ", writes of " + std::to_string(per_call);
+                    EXPECT_FALSE(flush(writer)) << at;
+                    EXPECT_TRUE(writer.failed) << at;
+                    EXPECT_EQ(full.bytes, expected.substr(0, room)) << at;
+                    EXPECT_EQ(full.writes_when_full, 1u) << at;
+                }
 }
 
 // A read that fails ends the text where it stands: the lines before it are

@@ -1,58 +1,89 @@
 # The DOS cases of lstpaths.com, run in an emulated PC: every case has a
 # folder on drive C:, one RUN.BAT runs them all in one start of the emulator,
 # recording each exit status and redirecting standard output to a file; then
-# each case's files are checked from outside.
+# each case's files are checked from outside. A case is a row of
+# tests/behaviours, set up and checked from the row, or one of the cases
+# below that only DOS has, each with its set-up and its check side by side.
 #
 # Two emulators, which load and start a program differently (DOSBox sets SP
-# to FFFEh whatever the memory given; DOSBox-X sets it inside the block):
-#   EMULATOR=dosbox     every case, with Debian's DOSBox (a 386 or later)
-#   EMULATOR=dosbox-x   DOSBox-X under node, as the processor CPU (8086, 286:
-#                       the processor refusal; 386: the cases that tell hosts
-#                       apart: conversions, messages, memory)
-#   cmake -DMODE=run   -DWORK=dir -DLSTPATHS=lstpaths.com -DSCRDUMP=scrdump.com -DEXECIN=execin.com
-#         -DMAP=lstpaths.map -DEMULATOR=dosbox|dosbox-x [-DCPU=386] -DDOSBOX=dosbox -DNODE=node
-#         -DMKFS_FAT=mkfs.fat -DMCOPY=mcopy -DMATTRIB=mattrib -DPERL=perl -DSOURCE=source_dir
+# to FFFEh whatever the memory given; DOSBox-X sets it inside the block); the
+# host names the emulator and its processor:
+#   HOST=dosbox          Debian's DOSBox (a 386 or later): every case
+#   HOST=dosbox-x        DOSBox-X under node as a 386: the cases that tell
+#                        hosts apart (conversions, messages, memory)
+#   HOST=dosbox-x-8086   DOSBox-X as an 8086 or a 286: the processor refusal
+#   HOST=dosbox-x-286
+#   cmake -DMODE=list  -DHOST=host -P dosbox_cases.cmake   (prints the cases)
+#   cmake -DMODE=run   -DHOST=host -DWORK=dir -DLSTPATHS=lstpaths.com -DSCRDUMP=scrdump.com
+#         -DEXECIN=execin.com -DMAP=lstpaths.map -DMAKE_TEST_LISTING=make_test_listing
+#         -DDOSBOX=dosbox -DNODE=node -DMKFS_FAT=mkfs.fat -DMCOPY=mcopy -DMATTRIB=mattrib
+#         -DSOURCE=source_dir -P dosbox_cases.cmake
+#   cmake -DMODE=check -DHOST=host -DWORK=dir -DCASE=name -DSOURCE=source_dir -DMTYPE=mtype
 #         -P dosbox_cases.cmake
-#   cmake -DMODE=check -DWORK=dir -DCASE=name -DSOURCE=source_dir -DMTYPE=mtype -P dosbox_cases.cmake
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../support/behaviours.cmake)
 
 string(ASCII 13 CR)
 set(CRLF "${CR}\n")
 set(C "${WORK}/c")
 set(CONVERSIONS "${SOURCE}/tests/conversions")
+set(BEHAVIOURS "${SOURCE}/tests/behaviours")
 set(LISTING "C:\\UPLOAD${CRLF}FIRST.ZIP${CRLF}SECOND.ARC${CRLF}${CRLF}D:\\TOOLS\\${CRLF}X.EXE${CRLF}")
 set(PATH_LIST "C:\\UPLOAD\\FIRST.ZIP${CRLF}C:\\UPLOAD\\SECOND.ARC${CRLF}D:\\TOOLS\\X.EXE${CRLF}")
 set(USAGE "${CRLF}Invalid command.  Usage: lstpaths outfile.ext${CRLF}")
 set(NO_MEMORY "${CRLF}ERROR.  Not enough memory")
 set(NEEDS_386 "${CRLF}ERROR.  Needs an 80386 or later")
+set(RUN "C:\\LSTPATHS.COM")
 # The longest line lstpaths.com takes whole.
 set(LINE_LIMIT 16368)
 
-# ---- laying out the cases and running them --------------------------------
+if(HOST STREQUAL "dosbox")
+  set(EMULATOR dosbox)
+elseif(HOST MATCHES "^dosbox-x(-(8086|286))?$")
+  set(EMULATOR dosbox-x)
+  set(CPU 386)
+  if(CMAKE_MATCH_2)
+    set(CPU ${CMAKE_MATCH_2})
+  endif()
+else()
+  message(FATAL_ERROR "no host '${HOST}'")
+endif()
 
-set(batch "@ECHO OFF${CRLF}")
-set(run_number 0)
-# Appends to RUN.BAT: in folder `dir`, `command` (its output into OUTn.TXT
-# unless REDIRECT is NONE), then its status into STn.TXT, n counting runs in
-# the folder from 1.
+# ---- the batch and the checks' helpers -------------------------------------
+
+# Appends to RUN.BAT: in folder `dir`, `command` (its output into OUTn.TXT,
+# or the REDIRECT file, or nowhere with REDIRECT NONE), then its status into
+# STn.TXT (or the STATUS file).
+set_property(GLOBAL PROPERTY dos_batch "@ECHO OFF${CRLF}")
+set_property(GLOBAL PROPERTY dos_runs 0)
 function(dos_run dir number command)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "" "REDIRECT" "")
-  math(EXPR label "${run_number} + 1")
-  set(run_number ${label} PARENT_SCOPE)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "REDIRECT;STATUS" "")
+  get_property(label GLOBAL PROPERTY dos_runs)
+  math(EXPR label "${label} + 1")
+  set_property(GLOBAL PROPERTY dos_runs ${label})
   set(redirect " > OUT${number}.TXT")
   if(arg_REDIRECT STREQUAL "NONE")
     set(redirect "")
   elseif(arg_REDIRECT)
     set(redirect " > ${arg_REDIRECT}")
   endif()
-  string(APPEND batch "CD \\${dir}${CRLF}${command}${redirect}${CRLF}"
-         "IF ERRORLEVEL 2 GOTO B${label}${CRLF}"
-         "IF ERRORLEVEL 1 GOTO A${label}${CRLF}"
-         "ECHO status 0 > ST${number}.TXT${CRLF}GOTO E${label}${CRLF}"
-         ":A${label}${CRLF}ECHO status 1 > ST${number}.TXT${CRLF}GOTO E${label}${CRLF}"
-         ":B${label}${CRLF}ECHO status other > ST${number}.TXT${CRLF}"
-         ":E${label}${CRLF}")
-  set(batch "${batch}" PARENT_SCOPE)
+  set(status ST${number}.TXT)
+  if(arg_STATUS)
+    set(status ${arg_STATUS})
+  endif()
+  dos_batch("CD \\${dir}${CRLF}${command}${redirect}${CRLF}"
+            "IF ERRORLEVEL 2 GOTO B${label}${CRLF}"
+            "IF ERRORLEVEL 1 GOTO A${label}${CRLF}"
+            "ECHO status 0 > ${status}${CRLF}GOTO E${label}${CRLF}"
+            ":A${label}${CRLF}ECHO status 1 > ${status}${CRLF}GOTO E${label}${CRLF}"
+            ":B${label}${CRLF}ECHO status other > ${status}${CRLF}"
+            ":E${label}${CRLF}")
+endfunction()
+
+# Appends lines to RUN.BAT as they are.
+function(dos_batch)
+  string(CONCAT text ${ARGN})
+  set_property(GLOBAL APPEND_STRING PROPERTY dos_batch "${text}")
 endfunction()
 
 function(put dir name bytes)
@@ -60,46 +91,381 @@ function(put dir name bytes)
   file(WRITE "${C}/${dir}/${name}" "${bytes}")
 endfunction()
 
-# The memory cases' blocks, in paragraphs, from the program's end (the _end
-# of its linker map) and the 6 KiB its entry keeps for the stack: one too
-# small to start, one that starts but cannot have its buffers, one that
-# converts (and fails a long line as a read). A block also holds the copy of
-# the environment DOS makes, some 10 to 30 paragraphs.
-function(memory_blocks map)
-  file(STRINGS "${map}" end_line REGEX "^ +0x[0-9a-f]+ +_end = \\.")
-  string(REGEX REPLACE "^ +0x0*([0-9a-f]+) .*" "\\1" end_hex "${end_line}")
-  math(EXPR needed "(0x${end_hex} + 6144 + 15) / 16")
-  math(EXPR tiny "${needed} - 40")
-  math(EXPR no_buffers "${needed} + 60")
-  math(EXPR enough "${needed} + 560")
-  set(MEMORY_TINY ${tiny} PARENT_SCOPE)
-  set(MEMORY_NO_BUFFERS ${no_buffers} PARENT_SCOPE)
-  set(MEMORY_ENOUGH ${enough} PARENT_SCOPE)
-  # Where lines of the limit first convert (two lines, a read and a 2 KiB
-  # write) and where writes become 8 KiB (6 KiB more), each some hundreds of
-  # bytes later for what the heap keeps beside them and the environment's
-  # copy: a window of paragraphs from each estimate on.
-  math(EXPR lines "(2 * 16384 + 2112 + 2048) / 16")
-  math(EXPR small_from "${needed} + ${lines} - 10")
-  math(EXPR large_from "${small_from} + 6144 / 16")
-  set(LONG_SWEEP_WINDOWS "${small_from};160;${large_from};160" PARENT_SCOPE)
+function(fail message)
+  message(SEND_ERROR "${CASE}: ${message}")
 endfunction()
 
-# The full host folder case: E: is C:\HOSTFULL, and each output folder in
-# it, N1 onwards, is a small tmpfs of its own, which fills while DOSBox still
-# gives every write its whole count. Each row: the bytes of path list past
+# The host path of a DOS file (a path under C:, / between folders), whatever
+# case DOSBox gave each name; "" if none.
+function(find_dos_file dir name out)
+  string(REPLACE "/" ";" parts "${name}")
+  set(at "${C}/${dir}")
+  foreach(part IN LISTS parts)
+    file(GLOB entries "${at}/*")
+    string(TOUPPER "${part}" wanted)
+    set(found "")
+    foreach(entry ${entries})
+      get_filename_component(entry_name "${entry}" NAME)
+      string(TOUPPER "${entry_name}" upper)
+      if(upper STREQUAL wanted)
+        set(found "${entry}")
+      endif()
+    endforeach()
+    if(found STREQUAL "")
+      set(${out} "" PARENT_SCOPE)
+      return()
+    endif()
+    set(at "${found}")
+  endforeach()
+  set(${out} "${at}" PARENT_SCOPE)
+endfunction()
+
+# As find_dos_file, and a failure of the case when there is no such file.
+function(expect_dos_file dir name out)
+  find_dos_file(${dir} ${name} path)
+  if(path STREQUAL "")
+    fail("${dir}\\${name} is missing")
+  endif()
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+function(expect_hex dir name expected_hex)
+  expect_dos_file(${dir} ${name} path)
+  if(path STREQUAL "")
+    return()
+  endif()
+  file(READ "${path}" actual_hex HEX)
+  if(NOT actual_hex STREQUAL expected_hex)
+    string(SUBSTRING "${actual_hex}" 0 400 shown)
+    string(SUBSTRING "${expected_hex}" 0 400 expected_shown)
+    fail("${dir}\\${name} holds ${shown}, expected ${expected_shown}")
+  endif()
+endfunction()
+
+function(expect_bytes dir name expected)
+  string(HEX "${expected}" expected_hex)
+  expect_hex(${dir} ${name} "${expected_hex}")
+endfunction()
+
+function(expect_same_file dir name expected_path)
+  expect_dos_file(${dir} ${name} path)
+  if(path STREQUAL "")
+    return()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${path}" "${expected_path}"
+                  RESULT_VARIABLE different)
+  if(different)
+    file(SIZE "${path}" size)
+    fail("${dir}\\${name} (${size} bytes) differs from ${expected_path}")
+  endif()
+endfunction()
+
+# A run's status file (STATUS, default STn.TXT in `dir`) and its standard
+# output (STDOUT_FILE, default OUTn.TXT; "-" for none to check).
+function(expect_run dir number status stdout)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "STATUS;STDOUT_FILE" "")
+  set(status_file ST${number}.TXT)
+  if(arg_STATUS)
+    set(status_file ${arg_STATUS})
+  endif()
+  set(stdout_file OUT${number}.TXT)
+  if(arg_STDOUT_FILE)
+    set(stdout_file ${arg_STDOUT_FILE})
+  endif()
+  find_dos_file(${dir} ${status_file} path)
+  if(path STREQUAL "")
+    fail("${dir}: run ${number} left no status")
+    return()
+  endif()
+  file(READ "${path}" recorded)
+  if(NOT recorded MATCHES "^status ${status}[ \r\n]")
+    fail("${dir}: run ${number} ended with '${recorded}', expected status ${status}")
+  endif()
+  if(NOT stdout STREQUAL "-")
+    expect_bytes(${dir} ${stdout_file} "${stdout}")
+  endif()
+endfunction()
+
+# Every name in `dir`, in capitals as DOS shows them, and no other.
+function(expect_names dir)
+  file(GLOB entries RELATIVE "${C}/${dir}" "${C}/${dir}/*")
+  set(names "")
+  foreach(entry ${entries})
+    string(TOUPPER "${entry}" upper)
+    list(APPEND names "${upper}")
+  endforeach()
+  list(SORT names)
+  set(expected "")
+  foreach(name ${ARGN})
+    string(TOUPPER "${name}" upper)
+    list(APPEND expected "${upper}")
+  endforeach()
+  list(SORT expected)
+  if(NOT names STREQUAL expected)
+    fail("${dir} holds [${names}], expected [${expected}]")
+  endif()
+endfunction()
+
+# ---- the rows of tests/behaviours ------------------------------------------
+
+# Each row that holds here gets a folder Bn on C:; its runs' status and
+# output go to C:\RES\BnSk.TXT and BnOk.TXT, outside the folder it checks.
+
+# The bytes a row's value stands for in folder `dir`: <DIR> is C:\dir.
+function(row_bytes dir written out)
+  string(REPLACE "<DIR>" "C:\\${dir}" written "${written}")
+  string(REPLACE "<NAME>" "${dir}" written "${written}")
+  behaviour_bytes("${written}" bytes)
+  set(${out} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+function(row_words dir element out)
+  behaviour_value("${element}" value)
+  set(words "")
+  if(NOT value STREQUAL "")
+    string(REPLACE " " ";" written "${value}")
+    foreach(word IN LISTS written)
+      row_bytes(${dir} "${word}" word)
+      list(APPEND words "${word}")
+    endforeach()
+  endif()
+  set(${out} "${words}" PARENT_SCOPE)
+endfunction()
+
+function(setup_row name dir)
+  behaviour_read("${BEHAVIOURS}/${name}.txt" ${HOST})
+  file(WRITE "${WORK}/rows/${name}" "${dir}")
+  file(MAKE_DIRECTORY "${C}/${dir}" "${C}/RES")
+  # The folders are made from inside as well: DOSBox-X is handed only the
+  # files of the drive, no empty folder, and hands back each folder in
+  # capitals, as DOS names it.
+  dos_batch("MD C:\\RES > NUL${CRLF}")
+  foreach(element IN LISTS behaviour_folder)
+    row_words(${dir} "${element}" folder)
+    string(TOUPPER "${folder}" folder)
+    file(MAKE_DIRECTORY "${C}/${dir}/${folder}")
+    string(REPLACE "/" "\\" folder "${folder}")
+    dos_batch("MD C:\\${dir}\\${folder} > NUL${CRLF}")
+  endforeach()
+  foreach(element IN LISTS behaviour_file)
+    behaviour_name_and_bytes("${element}" file_name written)
+    row_bytes(${dir} "${file_name}" file_name)
+    if(written MATCHES "^@")
+      string(SUBSTRING "${written}" 1 -1 from)
+      file(COPY_FILE "${SOURCE}/tests/${from}" "${C}/${dir}/${file_name}")
+    else()
+      row_bytes(${dir} "${written}" bytes)
+      put(${dir} "${file_name}" "${bytes}")
+    endif()
+  endforeach()
+  set(k 0)
+  foreach(element IN LISTS behaviour_run)
+    math(EXPR k "${k} + 1")
+    row_words(${dir} "${element}" args)
+    string(REPLACE ";" " " args "${RUN};${args}")
+    string(STRIP "${args}" command)
+    dos_run(${dir} ${k} "${command}" REDIRECT "C:\\RES\\${dir}O${k}.TXT" STATUS "C:\\RES\\${dir}S${k}.TXT")
+  endforeach()
+endfunction()
+
+function(check_row name)
+  behaviour_read("${BEHAVIOURS}/${name}.txt" ${HOST})
+  file(READ "${WORK}/rows/${name}" dir)
+  behaviour_value("${behaviour_status}" status)
+  if(NOT status MATCHES "^[01]$" OR behaviour_run STREQUAL "")
+    fail("a row needs one status and a run")
+  endif()
+  set(k 0)
+  foreach(element IN LISTS behaviour_run)
+    math(EXPR k "${k} + 1")
+    behaviour_value("${element}" run)
+    string(REGEX REPLACE " .*" "" first "${run}")
+    set(console "-")
+    foreach(written IN LISTS behaviour_console)
+      behaviour_value("${written}" written)
+      string(REPLACE "<ARG>" "${first}" written "${written}")
+      row_bytes(${dir} "${written}" console)
+    endforeach()
+    expect_run(RES ${k} ${status} "${console}" STATUS ${dir}S${k}.TXT STDOUT_FILE ${dir}O${k}.TXT)
+  endforeach()
+  foreach(element IN LISTS behaviour_after)
+    behaviour_name_and_bytes("${element}" file_name written)
+    row_bytes(${dir} "${file_name}" file_name)
+    if(written MATCHES "^@")
+      string(SUBSTRING "${written}" 1 -1 from)
+      file(READ "${SOURCE}/tests/${from}" expected_hex HEX)
+    else()
+      row_bytes(${dir} "${written}" bytes)
+      string(HEX "${bytes}" expected_hex)
+    endif()
+    expect_hex(${dir} "${file_name}" "${expected_hex}")
+  endforeach()
+  foreach(element IN LISTS behaviour_names)
+    row_words(${dir} "${element}" names)
+    expect_names(${dir} ${names})
+  endforeach()
+endfunction()
+
+# ---- the cases only DOS has ------------------------------------------------
+
+# dos_case(NAME HOST...): a case with its functions setup_NAME, run before
+# the emulator starts, and check_NAME.
+set(host_cases "")
+macro(dos_case name)
+  list(APPEND host_cases ${name})
+  set(case_hosts_${name} ${ARGN})
+endmacro()
+
+# Before the 386: refused before anything else, with or without an argument,
+# touching no file.
+dos_case(processor dosbox-x-8086 dosbox-x-286)
+function(setup_processor)
+  put(CPU KORVEX.VDX "${LISTING}")
+  put(CPU OLD.LST "keep me")
+  dos_run(CPU 1 "${RUN} NEW.LST")
+  dos_run(CPU 2 "${RUN}")
+  dos_run(CPU 3 "${RUN} OLD.LST")
+endfunction()
+function(check_processor)
+  foreach(number 1 2 3)
+    expect_run(CPU ${number} 1 "${NEEDS_386}")
+  endforeach()
+  expect_bytes(CPU OLD.LST "keep me")
+  expect_names(CPU KORVEX.VDX OLD.LST OUT1.TXT OUT2.TXT OUT3.TXT ST1.TXT ST2.TXT ST3.TXT)
+endfunction()
+
+# The shared table of conversion cases, TAB01 onwards.
+dos_case(conversion_table dosbox dosbox-x)
+function(setup_conversion_table)
+  file(GLOB listings "${CONVERSIONS}/*.vdx")
+  list(SORT listings)
+  set(n 0)
+  foreach(listing ${listings})
+    math(EXPR n "${n} + 1")
+    if(n LESS 10)
+      set(dir "TAB0${n}")
+    else()
+      set(dir "TAB${n}")
+    endif()
+    file(MAKE_DIRECTORY "${C}/${dir}")
+    file(COPY_FILE "${listing}" "${C}/${dir}/KORVEX.VDX")
+    get_filename_component(name "${listing}" NAME_WE)
+    file(WRITE "${C}/${dir}/CASE" "${name}")
+    dos_run(${dir} 1 "${RUN} OUT.LST")
+  endforeach()
+endfunction()
+function(check_conversion_table)
+  file(GLOB dirs RELATIVE "${C}" "${C}/TAB*")
+  list(LENGTH dirs count)
+  if(count LESS 19)
+    fail("only ${count} table cases ran")
+  endif()
+  foreach(dir ${dirs})
+    file(READ "${C}/${dir}/CASE" name)
+    expect_run(${dir} 1 0 "")
+    expect_same_file(${dir} OUT.LST "${CONVERSIONS}/${name}.lst")
+  endforeach()
+endfunction()
+
+# The listing under another name, which DOS's canonical names do not tell:
+# D: is a second drive on the same folder as C:; in DOSBox, host links, in
+# DOSBox-X, SUBST. A copy of it under another date (DOSBox, where the host's
+# dates show) and a file of its size and date with other bytes are ordinary
+# outputs. DIR shows what each drive holds.
+dos_case(listing_under_another_name dosbox dosbox-x)
+function(setup_listing_under_another_name)
+  put(ALIAS KORVEX.VDX "${LISTING}")
+  string(LENGTH "${LISTING}" listing_size)
+  string(REPEAT "x" ${listing_size} other_bytes)
+  put(ALIAS OTHER.LST "${other_bytes}")
+  dos_run(ALIAS 1 "DIR D:\\ALIAS" REDIRECT DIR_D.TXT)
+  dos_run(ALIAS 2 "${RUN} D:\\ALIAS\\KORVEX.VDX")
+  dos_run(ALIAS 3 "${RUN} OTHER.LST")
+  if(EMULATOR STREQUAL "dosbox")
+    file(CREATE_LINK KORVEX.VDX "${C}/ALIAS/LINK.LST" SYMBOLIC)
+    file(CREATE_LINK "${C}/ALIAS/KORVEX.VDX" "${C}/ALIAS/HARD.LST")
+    put(ALIAS COPY.LST "${LISTING}")
+    execute_process(COMMAND touch -d "2001-02-03 04:05:06" "${C}/ALIAS/COPY.LST")
+    dos_run(ALIAS 4 "${RUN} LINK.LST")
+    dos_run(ALIAS 5 "${RUN} HARD.LST")
+    dos_run(ALIAS 6 "${RUN} COPY.LST")
+  else()
+    dos_batch("SUBST E: C:\\ALIAS${CRLF}")
+    dos_run(ALIAS 4 "DIR E:\\" REDIRECT DIR_E.TXT)
+    dos_run(ALIAS 5 "${RUN} E:\\KORVEX.VDX")
+  endif()
+endfunction()
+function(check_listing_under_another_name)
+  find_dos_file(ALIAS DIR_D.TXT dir_d)
+  file(STRINGS "${dir_d}" listed REGEX "KORVEX +VDX")
+  if(NOT listed)
+    fail("D: does not show the listing's folder")
+  endif()
+  if(NOT EXISTS "${C}/ALIAS/LINK.LST")
+    find_dos_file(ALIAS DIR_E.TXT dir_e)
+    file(STRINGS "${dir_e}" listed REGEX "KORVEX +VDX")
+    if(NOT listed)
+      fail("SUBST gave no E: on the listing's folder")
+    endif()
+  endif()
+  expect_run(ALIAS 2 1 "${CRLF}ERROR.  Cannot open D:\\ALIAS\\KORVEX.VDX")
+  expect_run(ALIAS 3 0 "")
+  expect_bytes(ALIAS OTHER.LST "${PATH_LIST}")
+  if(EXISTS "${C}/ALIAS/LINK.LST")
+    expect_run(ALIAS 4 1 "${CRLF}ERROR.  Cannot open LINK.LST")
+    expect_run(ALIAS 5 1 "${CRLF}ERROR.  Cannot open HARD.LST")
+    expect_run(ALIAS 6 0 "")
+    expect_bytes(ALIAS COPY.LST "${PATH_LIST}")
+  else()
+    expect_run(ALIAS 5 1 "${CRLF}ERROR.  Cannot open E:\\KORVEX.VDX")
+  endif()
+  expect_bytes(ALIAS KORVEX.VDX "${LISTING}")
+endfunction()
+
+# A read-only output on the floppy (RO.LST, set read-only by mattrib before
+# the start): refused, as DOS refuses it, where DOSBox would create over it.
+dos_case(read_only_output_refused dosbox)
+function(setup_read_only_output_refused)
+  put(RDONLY KORVEX.VDX "${LISTING}")
+  dos_run(RDONLY 1 "${RUN} A:\\RO.LST")
+endfunction()
+function(check_read_only_output_refused)
+  expect_run(RDONLY 1 1 "${CRLF}ERROR.  Cannot open A:\\RO.LST")
+  execute_process(COMMAND "${MTYPE}" -i "${WORK}/floppy.img" ::RO.LST OUTPUT_VARIABLE kept)
+  if(NOT kept STREQUAL "keep me")
+    fail("A:\\RO.LST now holds '${kept}'")
+  endif()
+endfunction()
+
+# A listing of a few megabytes from the tests' generator, and the path list
+# the tests' model gives for it.
+dos_case(large_listing dosbox)
+function(setup_large_listing)
+  file(MAKE_DIRECTORY "${C}/LARGE")
+  execute_process(COMMAND "${MAKE_TEST_LISTING}" 3 7 "${C}/LARGE/KORVEX.VDX" "${WORK}/large-expected.lst"
+                  COMMAND_ERROR_IS_FATAL ANY)
+  dos_run(LARGE 1 "${RUN} OUT.LST")
+endfunction()
+function(check_large_listing)
+  expect_run(LARGE 1 0 "")
+  expect_same_file(LARGE OUT.LST "${WORK}/large-expected.lst")
+endfunction()
+
+# The output on a host folder that fills (E:\Nn, a small tmpfs each, E:
+# being C:\HOSTFULL): DOSBox reports no full disk there, yet the run must end
+# "Cannot write" with what fitted kept. Each row: the bytes of path list past
 # the room, whether an output is there before, and the listing's drive.
+# Mounting needs root; without it the case is skipped, and says so.
+dos_case(output_on_a_full_host_folder dosbox)
 set(HOSTFULL_ROWS "0 new C" "1 new C" "1 existing E" "16 new E" "4095 new C" "8159 existing C"
     "8192 new E" "8193 new C" "8208 existing E" "20000 new C")
 set(HOSTFULL_SIZE 32k)
-
 function(unmount_host_folders)
   file(GLOB mounts "${C}/HOSTFULL/N*")
   foreach(mount ${mounts})
     execute_process(COMMAND umount "${mount}" OUTPUT_QUIET ERROR_QUIET)
   endforeach()
 endfunction()
-
 # A listing whose path list is `size` bytes: lines of 64 bytes under C:\X\,
 # the last one longer to make up the rest. Sets `listing` and `path_list`.
 function(listing_of_size size)
@@ -121,300 +487,51 @@ function(listing_of_size size)
   set(listing "C:\\X${CRLF}${names}" PARENT_SCOPE)
   set(path_list "${paths}" PARENT_SCOPE)
 endfunction()
-
-if(MODE STREQUAL "run")
-  # Folders of an earlier run may still be mounted.
-  unmount_host_folders()
-  file(REMOVE_RECURSE "${WORK}")
-  file(MAKE_DIRECTORY "${C}")
-  file(COPY_FILE "${LSTPATHS}" "${C}/LSTPATHS.COM")
-  set(run "C:\\LSTPATHS.COM")
-
-  if(EMULATOR STREQUAL "dosbox-x" AND NOT CPU STREQUAL "386")
-    # Before the 386: refused before anything else, with or without an
-    # argument, touching no file.
-    put(CPU KORVEX.VDX "${LISTING}")
-    put(CPU OLD.LST "keep me")
-    dos_run(CPU 1 "${run} NEW.LST")
-    dos_run(CPU 2 "${run}")
-    dos_run(CPU 3 "${run} OLD.LST")
-  else()
-    set(all_cases TRUE)
-    if(EMULATOR STREQUAL "dosbox-x")
-      set(all_cases FALSE)
+function(setup_output_on_a_full_host_folder)
+  file(MAKE_DIRECTORY "${C}/HOSTFULL")
+  set(row_number 0)
+  foreach(row ${HOSTFULL_ROWS})
+    math(EXPR row_number "${row_number} + 1")
+    set(mount "${C}/HOSTFULL/N${row_number}")
+    file(MAKE_DIRECTORY "${mount}")
+    execute_process(COMMAND mount -t tmpfs -o size=${HOSTFULL_SIZE} tmpfs "${mount}"
+                    RESULT_VARIABLE mounted OUTPUT_VARIABLE why ERROR_VARIABLE why)
+    if(NOT mounted EQUAL 0)
+      unmount_host_folders()
+      file(WRITE "${C}/HOSTFULL/SKIPPED" "mount -t tmpfs failed (${mounted}): ${why}")
+      break()
     endif()
-    file(COPY_FILE "${EXECIN}" "${C}/EXECIN.COM")
-    # The shared table of conversion cases, TAB01 onwards.
-    file(GLOB listings "${CONVERSIONS}/*.vdx")
-    list(SORT listings)
-    set(n 0)
-    foreach(listing ${listings})
-      math(EXPR n "${n} + 1")
-      if(n LESS 10)
-        set(dir "TAB0${n}")
-      else()
-        set(dir "TAB${n}")
-      endif()
-      file(MAKE_DIRECTORY "${C}/${dir}")
-      file(COPY_FILE "${listing}" "${C}/${dir}/KORVEX.VDX")
-      get_filename_component(name "${listing}" NAME_WE)
-      file(WRITE "${C}/${dir}/CASE" "${name}")
-      dos_run(${dir} 1 "${run} OUT.LST")
-    endforeach()
-
-    # Usage: no argument, two arguments.
-    put(USAGE KORVEX.VDX "${LISTING}")
-    dos_run(USAGE 1 "${run}")
-    dos_run(USAGE 2 "${run} A.LST B.LST")
-
-    # No listing: an existing output is kept, none is made.
-    put(MISSING OLD.LST "keep me")
-    dos_run(MISSING 1 "${run} OLD.LST")
-    dos_run(MISSING 2 "${run} NEW.LST")
-
-    # An output that cannot be opened is named as typed.
-    put(NOOPEN KORVEX.VDX "${LISTING}")
-    dos_run(NOOPEN 1 "${run} NODIR\\Out.Lst")
-
-    # The listing refused as output, under other letter cases and paths.
-    put(REFUSE KORVEX.VDX "${LISTING}")
-    dos_run(REFUSE 1 "${run} korvex.vdx")
-    dos_run(REFUSE 2 "${run} .\\Korvex.Vdx")
-    dos_run(REFUSE 3 "${run} C:\\REFUSE\\KORVEX.VDX")
-    dos_run(REFUSE 4 "${run} ..\\REFUSE\\KORVEX.VDX")
-
-    # The listing found whatever the case of its name.
-    put(ANYCASE Korvex.Vdx "${LISTING}")
-    dos_run(ANYCASE 1 "${run} OUT.LST")
-
-    # The listing under another name, which DOS's canonical names do not
-    # tell: D: is a second drive on the same folder as C:; in DOSBox, host
-    # links, in DOSBox-X, SUBST. A copy of it under another date (DOSBox,
-    # where the host's dates show) and a file of its size and date with other
-    # bytes are ordinary outputs. DIR shows what each drive holds.
-    put(ALIAS KORVEX.VDX "${LISTING}")
-    string(LENGTH "${LISTING}" listing_size)
-    string(REPEAT "x" ${listing_size} other_bytes)
-    put(ALIAS OTHER.LST "${other_bytes}")
-    dos_run(ALIAS 1 "DIR D:\\ALIAS" REDIRECT DIR_D.TXT)
-    dos_run(ALIAS 2 "${run} D:\\ALIAS\\KORVEX.VDX")
-    dos_run(ALIAS 3 "${run} OTHER.LST")
-    if(all_cases)
-      file(CREATE_LINK KORVEX.VDX "${C}/ALIAS/LINK.LST" SYMBOLIC)
-      file(CREATE_LINK "${C}/ALIAS/KORVEX.VDX" "${C}/ALIAS/HARD.LST")
-      put(ALIAS COPY.LST "${LISTING}")
-      execute_process(COMMAND touch -d "2001-02-03 04:05:06" "${C}/ALIAS/COPY.LST")
-      dos_run(ALIAS 4 "${run} LINK.LST")
-      dos_run(ALIAS 5 "${run} HARD.LST")
-      dos_run(ALIAS 6 "${run} COPY.LST")
+    # The room, as the file system gives it.
+    execute_process(COMMAND dd if=/dev/zero "of=${mount}/FILL" bs=4096 OUTPUT_QUIET ERROR_QUIET)
+    file(SIZE "${mount}/FILL" room)
+    file(REMOVE "${mount}/FILL")
+    separate_arguments(row)
+    list(GET row 0 past)
+    list(GET row 1 before)
+    list(GET row 2 drive)
+    math(EXPR size "${room} + ${past}")
+    listing_of_size(${size})
+    file(WRITE "${WORK}/hostfull-${row_number}.lst" "${path_list}")
+    file(WRITE "${C}/HOSTFULL/N${row_number}.ROW" "${room};${past}")
+    if(before STREQUAL "existing")
+      string(REPEAT "old bytes " 500 old)
+      file(WRITE "${mount}/PATHS.LST" "${old}")
+    endif()
+    set(output "E:\\N${row_number}\\PATHS.LST")
+    if(drive STREQUAL "E")
+      put(HOSTFULL/L${row_number} KORVEX.VDX "${listing}")
+      dos_batch("E:${CRLF}")
+      dos_run(L${row_number} 1 "${RUN} ${output}")
+      dos_batch("C:${CRLF}")
     else()
-      string(APPEND batch "SUBST E: C:\\ALIAS${CRLF}")
-      dos_run(ALIAS 4 "DIR E:\\" REDIRECT DIR_E.TXT)
-      dos_run(ALIAS 5 "${run} E:\\KORVEX.VDX")
+      put(HF${row_number} KORVEX.VDX "${listing}")
+      dos_run(HF${row_number} 1 "${RUN} ${output}")
     endif()
-
-    # A device as the output: written to, with nothing on disk to measure.
-    put(DEVICE KORVEX.VDX "${LISTING}")
-    dos_run(DEVICE 1 "${run} NUL")
-
-    # Names DOS cannot hold, which DOSBox would make host files of.
-    put(WILD KORVEX.VDX "${LISTING}")
-    dos_run(WILD 1 "${run} *.LST")
-    dos_run(WILD 2 "${run} A?.LST")
-
-    if(all_cases)
-    # A read-only output on the floppy (set by mattrib before the start):
-    # refused, as DOS refuses it, where DOSBox would create over it.
-    put(RDONLY KORVEX.VDX "${LISTING}")
-    dos_run(RDONLY 1 "${run} A:\\RO.LST")
-    # A full floppy: more path list than a 360 KB disk holds.
-    string(REPEAT "ABCDEFGH.ZIP${CRLF}" 4096 names)
-    string(REPEAT "${names}" 9 names)
-    put(FULL KORVEX.VDX "C:\\${CRLF}${names}")
-    dos_run(FULL 1 "${run} A:\\PATHS.LST")
-
-    # The output on a host folder that fills (E:\Nn, a small tmpfs each):
-    # DOSBox reports no full disk there, yet the run must end "Cannot write"
-    # with what fitted kept. Mounting needs root; without it the case is
-    # skipped, and says so.
-    file(MAKE_DIRECTORY "${C}/HOSTFULL")
-    set(row_number 0)
-    foreach(row ${HOSTFULL_ROWS})
-      math(EXPR row_number "${row_number} + 1")
-      set(mount "${C}/HOSTFULL/N${row_number}")
-      file(MAKE_DIRECTORY "${mount}")
-      execute_process(COMMAND mount -t tmpfs -o size=${HOSTFULL_SIZE} tmpfs "${mount}"
-                      RESULT_VARIABLE mounted OUTPUT_VARIABLE why ERROR_VARIABLE why)
-      if(NOT mounted EQUAL 0)
-        unmount_host_folders()
-        file(WRITE "${C}/HOSTFULL/SKIPPED" "mount -t tmpfs failed (${mounted}): ${why}")
-        break()
-      endif()
-      # The room, as the file system gives it.
-      execute_process(COMMAND dd if=/dev/zero "of=${mount}/FILL" bs=4096 OUTPUT_QUIET ERROR_QUIET)
-      file(SIZE "${mount}/FILL" room)
-      file(REMOVE "${mount}/FILL")
-      separate_arguments(row)
-      list(GET row 0 past)
-      list(GET row 1 before)
-      list(GET row 2 drive)
-      math(EXPR size "${room} + ${past}")
-      listing_of_size(${size})
-      file(WRITE "${WORK}/hostfull-${row_number}.lst" "${path_list}")
-      file(WRITE "${C}/HOSTFULL/N${row_number}.ROW" "${room};${past}")
-      if(before STREQUAL "existing")
-        string(REPEAT "old bytes " 500 old)
-        file(WRITE "${mount}/PATHS.LST" "${old}")
-      endif()
-      set(output "E:\\N${row_number}\\PATHS.LST")
-      if(drive STREQUAL "E")
-        put(HOSTFULL/L${row_number} KORVEX.VDX "${listing}")
-        string(APPEND batch "E:${CRLF}")
-        dos_run(L${row_number} 1 "${run} ${output}")
-        string(APPEND batch "C:${CRLF}")
-      else()
-        put(HF${row_number} KORVEX.VDX "${listing}")
-        dos_run(HF${row_number} 1 "${run} ${output}")
-      endif()
-    endforeach()
-    endif()
-
-    # Lines up to the limit whole; one past it fails the read, keeping what
-    # came before.
-    math(EXPR dir_length "${LINE_LIMIT} - 3")
-    string(REPEAT "D" ${dir_length} dir_tail)
-    string(REPEAT "N" ${LINE_LIMIT} name)
-    put(LONG KORVEX.VDX "C:\\${dir_tail}${CRLF}${name}${CRLF}X${CRLF}LAST")
-    put(TOOLONG KORVEX.VDX "C:\\A${CRLF}FIRST.ZIP${CRLF}${name}N${CRLF}LAST.ZIP${CRLF}")
-    dos_run(LONG 1 "${run} OUT.LST")
-    dos_run(TOOLONG 1 "${run} OUT.LST")
-
-    if(all_cases)
-    # A listing of a few megabytes, as the benchmarks make them.
-    file(MAKE_DIRECTORY "${C}/LARGE")
-    execute_process(COMMAND "${PERL}" "${SOURCE}/tests/cli/host/dos/make_listing.pl" 3
-                    OUTPUT_FILE "${C}/LARGE/KORVEX.VDX" RESULT_VARIABLE status)
-    execute_process(COMMAND "${PERL}" "${SOURCE}/bench/paths.pl" INPUT_FILE "${C}/LARGE/KORVEX.VDX"
-                    OUTPUT_FILE "${WORK}/large-expected.lst")
-    dos_run(LARGE 1 "${run} OUT.LST")
-    endif()
-
-    if(all_cases)
-    file(COPY_FILE "${SCRDUMP}" "${C}/SCRDUMP.COM")
-    # The screen, read back from video memory: cleared with the cursor home
-    # after a conversion; a blank line, then the message after an open failure;
-    # left as it was by a usage message.
-    put(SCREEN KORVEX.VDX "${LISTING}")
-    string(APPEND batch "CD \\SCREEN${CRLF}ECHO MARKER BEFORE THE RUN${CRLF}")
-    dos_run(SCREEN 1 "${run} OUT.LST" REDIRECT NONE)
-    string(APPEND batch "C:\\SCRDUMP.COM SCREEN1.BIN${CRLF}ECHO MARKER BEFORE THE RUN${CRLF}")
-    dos_run(SCREEN 2 "${run} NODIR\\OUT.LST" REDIRECT NONE)
-    string(APPEND batch "C:\\SCRDUMP.COM SCREEN2.BIN${CRLF}ECHO MARKER BEFORE THE RUN${CRLF}")
-    dos_run(SCREEN 3 "${run}" REDIRECT USAGE.TXT)
-    string(APPEND batch "C:\\SCRDUMP.COM SCREEN3.BIN${CRLF}")
-    endif()
-
-    # Little memory: the program run by EXECIN in a block of N paragraphs
-    # right below a guard block, which must come back whole.
-    memory_blocks("${MAP}")
-    file(WRITE "${C}/MEMSIZES" "${MEMORY_TINY};${MEMORY_NO_BUFFERS};${MEMORY_ENOUGH}")
-    put(MEMTINY KORVEX.VDX "${LISTING}")
-    dos_run(MEMTINY 1 "C:\\EXECIN.COM ${MEMORY_TINY} OUT.LST")
-    put(MEMBUF KORVEX.VDX "${LISTING}")
-    dos_run(MEMBUF 1 "C:\\EXECIN.COM ${MEMORY_NO_BUFFERS} OUT.LST")
-    put(MEMOK KORVEX.VDX "${LISTING}")
-    dos_run(MEMOK 1 "C:\\EXECIN.COM ${MEMORY_ENOUGH} OUT.LST")
-    # Blocks from one too small for the buffers to one that converts, every
-    # second paragraph: each run either converts a listing of ordinary lines
-    # (a 63-character directory, a 79-character name) or ends with "Not
-    # enough memory", no file touched, never "Cannot read".
-    string(REPEAT "D" 60 sweep_dir)
-    string(REPEAT "N" 79 sweep_name)
-    put(MEMSWEEP KORVEX.VDX "C:\\${sweep_dir}${CRLF}${sweep_name}${CRLF}")
-    set(sweep ${MEMORY_NO_BUFFERS})
-    set(sweep_runs 0)
-    while(sweep LESS MEMORY_ENOUGH)
-      math(EXPR sweep_runs "${sweep_runs} + 1")
-      dos_run(MEMSWEEP ${sweep_runs} "C:\\EXECIN.COM ${sweep} O${sweep_runs}.LST")
-      math(EXPR sweep "${sweep} + 2")
-    endwhile()
-    # Blocks a paragraph apart across the two sizes where lines of the limit
-    # first convert and where writes become 8 KiB: once a block converts a
-    # directory and a name of the limit, every larger one does, to the byte.
-    math(EXPR dir_length "${LINE_LIMIT} - 3")
-    string(REPEAT "D" ${dir_length} dir_tail)
-    string(REPEAT "N" ${LINE_LIMIT} name)
-    put(MEMEDGE KORVEX.VDX "C:\\${dir_tail}${CRLF}${name}${CRLF}LAST")
-    set(edge_runs 0)
-    set(edge_blocks "")
-    set(windows ${LONG_SWEEP_WINDOWS})
-    while(windows)
-      list(POP_FRONT windows from count)
-      math(EXPR to "${from} + ${count} - 1")
-      foreach(block RANGE ${from} ${to})
-        math(EXPR edge_runs "${edge_runs} + 1")
-        list(APPEND edge_blocks ${block})
-        dos_run(MEMEDGE ${edge_runs} "C:\\EXECIN.COM ${block} O${edge_runs}.LST")
-      endforeach()
-    endwhile()
-    file(WRITE "${C}/MEMEDGE/BLOCKS" "${edge_blocks}")
-    string(REPEAT "N" 15000 long_name)
-    put(MEMLONG KORVEX.VDX "C:\\A${CRLF}FIRST.ZIP${CRLF}${long_name}${CRLF}LAST.ZIP${CRLF}")
-    dos_run(MEMLONG 1 "C:\\EXECIN.COM ${MEMORY_ENOUGH} OUT.LST")
-  endif()
-
-
-  string(APPEND batch "CD \\${CRLF}ECHO done > DONE.TXT${CRLF}")
-  if(EMULATOR STREQUAL "dosbox-x")
-    file(WRITE "${C}/RUN.BAT" "${batch}")
-    string(TIMESTAMP started "%s")
-    execute_process(COMMAND "${NODE}" "${SOURCE}/tests/cli/host/dos/dosbox_x/run_batch.js" ${CPU} "${C}" "${C}" 120
-                    WORKING_DIRECTORY "${SOURCE}/tests/cli/host/dos/dosbox_x" RESULT_VARIABLE status
-                    OUTPUT_FILE "${WORK}/dosbox-x.log" ERROR_FILE "${WORK}/dosbox-x.log")
-    string(TIMESTAMP stopped "%s")
-    math(EXPR seconds "${stopped} - ${started}")
-    message(STATUS "DOSBox-X as a ${CPU} ran every case in ${seconds} s")
-    if(NOT status EQUAL 0 OR NOT EXISTS "${C}/DONE.TXT")
-      file(READ "${WORK}/dosbox-x.log" log)
-      string(LENGTH "${log}" length)
-      if(length GREATER 2000)
-        math(EXPR from "${length} - 2000")
-        string(SUBSTRING "${log}" ${from} 2000 log)
-      endif()
-      message(FATAL_ERROR "DOSBox-X did not finish RUN.BAT (status ${status}):\n${log}")
-    endif()
-    return()
-  endif()
-  string(APPEND batch "EXIT${CRLF}")
-  file(WRITE "${C}/RUN.BAT" "${batch}")
-  execute_process(COMMAND "${MKFS_FAT}" -C "${WORK}/floppy.img" 360 OUTPUT_QUIET ERROR_QUIET
-                  RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "mkfs.fat failed: ${status}")
-  endif()
-  file(WRITE "${WORK}/RO.LST" "keep me")
-  execute_process(COMMAND "${MCOPY}" -i "${WORK}/floppy.img" "${WORK}/RO.LST" ::RO.LST RESULT_VARIABLE copied)
-  execute_process(COMMAND "${MATTRIB}" -i "${WORK}/floppy.img" +r ::RO.LST RESULT_VARIABLE marked)
-  if(NOT copied EQUAL 0 OR NOT marked EQUAL 0)
-    message(FATAL_ERROR "mcopy or mattrib failed: ${copied} ${marked}")
-  endif()
-  # DOSBox's own configuration, so that no user's is read or written.
-  file(WRITE "${WORK}/dosbox.conf" "[sdl]\nfullscreen=false\n[dosbox]\nmachine=svga_s3\nmemsize=16\n"
-       "[cpu]\ncore=auto\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n"
-       "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\n[dos]\nxms=false\nems=false\n"
-       "umb=false\n[autoexec]\n")
-  string(TIMESTAMP started "%s")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=${WORK}
-                          "${DOSBOX}" -conf "${WORK}/dosbox.conf" -c "mount c ${C}" -c "mount d ${C}"
-                          -c "mount e ${C}/HOSTFULL"
-                          -c "imgmount a ${WORK}/floppy.img -t floppy" -c "c:" -c "RUN.BAT"
-                  WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status TIMEOUT 900
-                  OUTPUT_FILE "${WORK}/dosbox.log" ERROR_FILE "${WORK}/dosbox.log")
-  string(TIMESTAMP stopped "%s")
-  math(EXPR seconds "${stopped} - ${started}")
-  message(STATUS "DOSBox ran every case in ${seconds} s")
-  # What the full host folders hold, kept where the checks find it once
-  # they are unmounted.
+  endforeach()
+endfunction()
+# After DOSBox: what the full host folders hold, kept where the checks find
+# it once they are unmounted.
+function(keep_full_host_folders)
   file(GLOB mounts "${C}/HOSTFULL/N*")
   foreach(mount ${mounts})
     if(IS_DIRECTORY "${mount}")
@@ -432,224 +549,8 @@ if(MODE STREQUAL "run")
       file(REMOVE_RECURSE "${WORK}/held")
     endif()
   endforeach()
-  if(NOT EXISTS "${C}/DONE.TXT")
-    message(FATAL_ERROR "DOSBox did not finish RUN.BAT (status ${status}); see ${WORK}/dosbox.log")
-  endif()
-  return()
-endif()
-
-# ---- checking one case -----------------------------------------------------
-
-function(fail message)
-  message(SEND_ERROR "${CASE}: ${message}")
 endfunction()
-
-# The host path of a DOS file, whatever case DOSBox gave its name; "" if none.
-function(find_dos_file dir name out)
-  file(GLOB entries "${C}/${dir}/*")
-  string(TOUPPER "${name}" wanted)
-  set(${out} "" PARENT_SCOPE)
-  foreach(entry ${entries})
-    get_filename_component(entry_name "${entry}" NAME)
-    string(TOUPPER "${entry_name}" upper)
-    if(upper STREQUAL wanted)
-      set(${out} "${entry}" PARENT_SCOPE)
-    endif()
-  endforeach()
-endfunction()
-
-# As find_dos_file, and a failure of the case when there is no such file.
-function(expect_dos_file dir name out)
-  find_dos_file(${dir} ${name} path)
-  if(path STREQUAL "")
-    fail("${dir}\\${name} is missing")
-  endif()
-  set(${out} "${path}" PARENT_SCOPE)
-endfunction()
-
-function(expect_bytes dir name expected)
-  expect_dos_file(${dir} ${name} path)
-  if(path STREQUAL "")
-    return()
-  endif()
-  file(READ "${path}" actual_hex HEX)
-  string(HEX "${expected}" expected_hex)
-  if(NOT actual_hex STREQUAL expected_hex)
-    string(SUBSTRING "${actual_hex}" 0 400 shown)
-    fail("${dir}\\${name} holds ${shown}, expected ${expected_hex}")
-  endif()
-endfunction()
-
-function(expect_same_file dir name expected_path)
-  expect_dos_file(${dir} ${name} path)
-  if(path STREQUAL "")
-    return()
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${path}" "${expected_path}"
-                  RESULT_VARIABLE different)
-  if(different)
-    file(SIZE "${path}" size)
-    fail("${dir}\\${name} (${size} bytes) differs from ${expected_path}")
-  endif()
-endfunction()
-
-function(expect_run dir number status stdout)
-  find_dos_file(${dir} ST${number}.TXT path)
-  if(path STREQUAL "")
-    fail("${dir}: run ${number} left no status")
-    return()
-  endif()
-  file(READ "${path}" recorded)
-  if(NOT recorded MATCHES "^status ${status}[ \r\n]")
-    fail("${dir}: run ${number} ended with '${recorded}', expected status ${status}")
-  endif()
-  if(NOT stdout STREQUAL "-")
-    expect_bytes(${dir} OUT${number}.TXT "${stdout}")
-  endif()
-endfunction()
-
-function(expect_names dir)
-  file(GLOB entries RELATIVE "${C}/${dir}" "${C}/${dir}/*")
-  set(names "")
-  foreach(entry ${entries})
-    string(TOUPPER "${entry}" upper)
-    list(APPEND names "${upper}")
-  endforeach()
-  list(SORT names)
-  set(expected ${ARGN})
-  list(SORT expected)
-  if(NOT names STREQUAL expected)
-    fail("${dir} holds [${names}], expected [${expected}]")
-  endif()
-endfunction()
-
-# The text of one row of a screen dump, and the cursor.
-function(screen_row dump row out)
-  file(READ "${dump}" hex HEX)
-  math(EXPR start "${row} * 160 * 2")
-  string(SUBSTRING "${hex}" ${start} 320 cells)
-  set(text "")
-  foreach(i RANGE 0 79)
-    math(EXPR at "${i} * 4")
-    string(SUBSTRING "${cells}" ${at} 2 code)
-    math(EXPR value "0x${code}")
-    string(ASCII ${value} char)
-    string(APPEND text "${char}")
-  endforeach()
-  string(REGEX REPLACE " +$" "" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-function(expect_screen dump cursor_row cursor_column)
-  find_dos_file(SCREEN ${dump} path)
-  if(path STREQUAL "")
-    fail("no screen dump ${dump}")
-    return()
-  endif()
-  file(READ "${path}" hex HEX)
-  # Every cell of the 80 x 25 screen in the attribute of a cleared one,
-  # light grey on black (07).
-  string(SUBSTRING "${hex}" 0 8000 cells)
-  string(REGEX REPLACE "..(..)" "\\1" attributes "${cells}")
-  string(REPEAT "07" 2000 cleared)
-  if(NOT attributes STREQUAL cleared)
-    string(SUBSTRING "${attributes}" 0 160 shown)
-    fail("${dump}: attributes ${shown}..., expected 07 in every cell")
-  endif()
-  string(SUBSTRING "${hex}" 8000 4 cursor)
-  math(EXPR row "0x${cursor}" OUTPUT_FORMAT DECIMAL)
-  math(EXPR expected "(${cursor_row} << 8) | ${cursor_column}")
-  if(NOT row EQUAL expected)
-    fail("${dump}: cursor at ${cursor} (row << 8 | column), expected ${expected}")
-  endif()
-  set(i 0)
-  foreach(expected_row ${ARGN})
-    if(NOT expected_row STREQUAL "*")
-      if(expected_row STREQUAL "<blank>")
-        set(expected_row "")
-      endif()
-      screen_row("${path}" ${i} actual)
-      if(NOT actual STREQUAL expected_row)
-        fail("${dump}: row ${i} shows '${actual}', expected '${expected_row}'")
-      endif()
-    endif()
-    math(EXPR i "${i} + 1")
-  endforeach()
-endfunction()
-
-if(CASE STREQUAL "conversion_table")
-  file(GLOB dirs RELATIVE "${C}" "${C}/TAB*")
-  list(LENGTH dirs count)
-  if(count LESS 19)
-    fail("only ${count} table cases ran")
-  endif()
-  foreach(dir ${dirs})
-    file(READ "${C}/${dir}/CASE" name)
-    expect_run(${dir} 1 0 "")
-    expect_same_file(${dir} OUT.LST "${CONVERSIONS}/${name}.lst")
-  endforeach()
-elseif(CASE STREQUAL "usage")
-  expect_run(USAGE 1 1 "${USAGE}")
-  expect_run(USAGE 2 1 "${USAGE}")
-  expect_names(USAGE KORVEX.VDX OUT1.TXT OUT2.TXT ST1.TXT ST2.TXT)
-elseif(CASE STREQUAL "missing_listing")
-  expect_run(MISSING 1 1 "")
-  expect_run(MISSING 2 1 "")
-  expect_bytes(MISSING OLD.LST "keep me")
-  expect_names(MISSING OLD.LST OUT1.TXT OUT2.TXT ST1.TXT ST2.TXT)
-elseif(CASE STREQUAL "output_cannot_be_opened")
-  expect_run(NOOPEN 1 1 "${CRLF}ERROR.  Cannot open NODIR\\Out.Lst")
-elseif(CASE STREQUAL "listing_refused_as_output")
-  expect_run(REFUSE 1 1 "${CRLF}ERROR.  Cannot open korvex.vdx")
-  expect_run(REFUSE 2 1 "${CRLF}ERROR.  Cannot open .\\Korvex.Vdx")
-  expect_run(REFUSE 3 1 "${CRLF}ERROR.  Cannot open C:\\REFUSE\\KORVEX.VDX")
-  expect_run(REFUSE 4 1 "${CRLF}ERROR.  Cannot open ..\\REFUSE\\KORVEX.VDX")
-  expect_bytes(REFUSE KORVEX.VDX "${LISTING}")
-elseif(CASE STREQUAL "listing_under_another_name")
-  find_dos_file(ALIAS DIR_D.TXT dir_d)
-  file(STRINGS "${dir_d}" listed REGEX "KORVEX +VDX")
-  if(NOT listed)
-    fail("D: does not show the listing's folder")
-  endif()
-  if(EXISTS "${C}/ALIAS/LINK.LST")
-  else()
-    find_dos_file(ALIAS DIR_E.TXT dir_e)
-    file(STRINGS "${dir_e}" listed REGEX "KORVEX +VDX")
-    if(NOT listed)
-      fail("SUBST gave no E: on the listing's folder")
-    endif()
-  endif()
-  expect_run(ALIAS 2 1 "${CRLF}ERROR.  Cannot open D:\\ALIAS\\KORVEX.VDX")
-  expect_run(ALIAS 3 0 "")
-  expect_bytes(ALIAS OTHER.LST "${PATH_LIST}")
-  if(EXISTS "${C}/ALIAS/LINK.LST")
-    expect_run(ALIAS 4 1 "${CRLF}ERROR.  Cannot open LINK.LST")
-    expect_run(ALIAS 5 1 "${CRLF}ERROR.  Cannot open HARD.LST")
-    expect_run(ALIAS 6 0 "")
-    expect_bytes(ALIAS COPY.LST "${PATH_LIST}")
-  else()
-    expect_run(ALIAS 5 1 "${CRLF}ERROR.  Cannot open E:\\KORVEX.VDX")
-  endif()
-  expect_bytes(ALIAS KORVEX.VDX "${LISTING}")
-elseif(CASE STREQUAL "device_output")
-  expect_run(DEVICE 1 0 "")
-  expect_names(DEVICE KORVEX.VDX OUT1.TXT ST1.TXT)
-elseif(CASE STREQUAL "wildcard_output_refused")
-  expect_run(WILD 1 1 "${CRLF}ERROR.  Cannot open *.LST")
-  expect_run(WILD 2 1 "${CRLF}ERROR.  Cannot open A?.LST")
-  expect_names(WILD KORVEX.VDX OUT1.TXT OUT2.TXT ST1.TXT ST2.TXT)
-elseif(CASE STREQUAL "read_only_output_refused")
-  expect_run(RDONLY 1 1 "${CRLF}ERROR.  Cannot open A:\\RO.LST")
-  execute_process(COMMAND "${MTYPE}" -i "${WORK}/floppy.img" ::RO.LST OUTPUT_VARIABLE kept)
-  if(NOT kept STREQUAL "keep me")
-    fail("A:\\RO.LST now holds '${kept}'")
-  endif()
-elseif(CASE STREQUAL "listing_in_any_case")
-  expect_run(ANYCASE 1 0 "")
-  expect_bytes(ANYCASE OUT.LST "${PATH_LIST}")
-elseif(CASE STREQUAL "disk_full")
-  expect_run(FULL 1 1 "${CRLF}ERROR.  Cannot write A:\\PATHS.LST")
-elseif(CASE STREQUAL "output_on_a_full_host_folder")
+function(check_output_on_a_full_host_folder)
   if(EXISTS "${C}/HOSTFULL/SKIPPED")
     file(READ "${C}/HOSTFULL/SKIPPED" why)
     message(STATUS "skipped: no small file system to fill: ${why}")
@@ -684,27 +585,84 @@ elseif(CASE STREQUAL "output_on_a_full_host_folder")
     endif()
   endforeach()
   message(STATUS "path lists from ${HOSTFULL_ROWS} bytes past a host folder's room")
-elseif(CASE STREQUAL "long_lines")
-  math(EXPR dir_length "${LINE_LIMIT} - 3")
-  string(REPEAT "D" ${dir_length} dir_tail)
-  string(REPEAT "N" ${LINE_LIMIT} name)
-  expect_run(LONG 1 0 "")
-  expect_bytes(LONG OUT.LST "C:\\${dir_tail}\\${name}${CRLF}C:\\${dir_tail}\\LAST${CRLF}")
-  expect_run(TOOLONG 1 1 "${CRLF}ERROR.  Cannot read korvex.vdx")
-  expect_bytes(TOOLONG OUT.LST "C:\\A\\FIRST.ZIP${CRLF}")
-elseif(CASE STREQUAL "large_listing")
-  expect_run(LARGE 1 0 "")
-  expect_same_file(LARGE OUT.LST "${WORK}/large-expected.lst")
-elseif(CASE STREQUAL "screen")
+endfunction()
+
+# The screen, read back from video memory: cleared with the cursor home after
+# a conversion; a blank line, then the message after an open failure; left as
+# it was by a usage message.
+dos_case(screen dosbox)
+function(setup_screen)
+  file(COPY_FILE "${SCRDUMP}" "${C}/SCRDUMP.COM")
+  put(SCREEN KORVEX.VDX "${LISTING}")
+  dos_batch("CD \\SCREEN${CRLF}ECHO MARKER BEFORE THE RUN${CRLF}")
+  dos_run(SCREEN 1 "${RUN} OUT.LST" REDIRECT NONE)
+  dos_batch("C:\\SCRDUMP.COM SCREEN1.BIN${CRLF}ECHO MARKER BEFORE THE RUN${CRLF}")
+  dos_run(SCREEN 2 "${RUN} NODIR\\OUT.LST" REDIRECT NONE)
+  dos_batch("C:\\SCRDUMP.COM SCREEN2.BIN${CRLF}ECHO MARKER BEFORE THE RUN${CRLF}")
+  dos_run(SCREEN 3 "${RUN}" REDIRECT USAGE.TXT)
+  dos_batch("C:\\SCRDUMP.COM SCREEN3.BIN${CRLF}")
+endfunction()
+# The text of one row of a screen dump.
+function(screen_row dump row out)
+  file(READ "${dump}" hex HEX)
+  math(EXPR start "${row} * 160 * 2")
+  string(SUBSTRING "${hex}" ${start} 320 cells)
+  set(text "")
+  foreach(i RANGE 0 79)
+    math(EXPR at "${i} * 4")
+    string(SUBSTRING "${cells}" ${at} 2 code)
+    math(EXPR value "0x${code}")
+    string(ASCII ${value} char)
+    string(APPEND text "${char}")
+  endforeach()
+  string(REGEX REPLACE " +$" "" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+# A dump's every cell in the attribute of a cleared one, its cursor, and the
+# text of its rows ("*": any, <blank>: none).
+function(expect_screen dump cursor_row cursor_column)
+  find_dos_file(SCREEN ${dump} path)
+  if(path STREQUAL "")
+    fail("no screen dump ${dump}")
+    return()
+  endif()
+  file(READ "${path}" hex HEX)
+  # Light grey on black (07) in each of the 80 x 25 cells.
+  string(SUBSTRING "${hex}" 0 8000 cells)
+  string(REGEX REPLACE "..(..)" "\\1" attributes "${cells}")
+  string(REPEAT "07" 2000 cleared)
+  if(NOT attributes STREQUAL cleared)
+    string(SUBSTRING "${attributes}" 0 160 shown)
+    fail("${dump}: attributes ${shown}..., expected 07 in every cell")
+  endif()
+  string(SUBSTRING "${hex}" 8000 4 cursor)
+  math(EXPR row "0x${cursor}" OUTPUT_FORMAT DECIMAL)
+  math(EXPR expected "(${cursor_row} << 8) | ${cursor_column}")
+  if(NOT row EQUAL expected)
+    fail("${dump}: cursor at ${cursor} (row << 8 | column), expected ${expected}")
+  endif()
+  set(i 0)
+  foreach(expected_row ${ARGN})
+    if(NOT expected_row STREQUAL "*")
+      if(expected_row STREQUAL "<blank>")
+        set(expected_row "")
+      endif()
+      screen_row("${path}" ${i} actual)
+      if(NOT actual STREQUAL expected_row)
+        fail("${dump}: row ${i} shows '${actual}', expected '${expected_row}'")
+      endif()
+    endif()
+    math(EXPR i "${i} + 1")
+  endforeach()
+endfunction()
+function(check_screen)
+  string(REPEAT "<blank>;" 25 blank_screen)
   expect_run(SCREEN 1 0 "-")
-  expect_screen(SCREEN1.BIN 0 0 <blank> <blank> <blank> <blank> <blank> <blank> <blank> <blank>
-                <blank> <blank> <blank> <blank> <blank> <blank> <blank> <blank> <blank> <blank>
-                <blank> <blank> <blank> <blank> <blank> <blank> <blank>)
+  expect_screen(SCREEN1.BIN 0 0 ${blank_screen})
   expect_bytes(SCREEN OUT.LST "${PATH_LIST}")
   expect_run(SCREEN 2 1 "-")
-  expect_screen(SCREEN2.BIN 1 33 <blank> "ERROR.  Cannot open NODIR\\OUT.LST" <blank> <blank> <blank>
-                <blank> <blank> <blank> <blank> <blank> <blank> <blank> <blank> <blank> <blank>
-                <blank> <blank> <blank> <blank> <blank> <blank> <blank> <blank> <blank> <blank>)
+  string(REPEAT "<blank>;" 23 rest_blank)
+  expect_screen(SCREEN2.BIN 1 33 <blank> "ERROR.  Cannot open NODIR\\OUT.LST" ${rest_blank})
   # Not cleared: the line echoed before the run is still there.
   expect_run(SCREEN 3 1 "-")
   expect_bytes(SCREEN USAGE.TXT "${USAGE}")
@@ -719,13 +677,67 @@ elseif(CASE STREQUAL "screen")
   if(NOT seen)
     fail("the usage case cleared the screen")
   endif()
-elseif(CASE STREQUAL "processor")
-  foreach(number 1 2 3)
-    expect_run(CPU ${number} 1 "${NEEDS_386}")
-  endforeach()
-  expect_bytes(CPU OLD.LST "keep me")
-  expect_names(CPU KORVEX.VDX OLD.LST OUT1.TXT OUT2.TXT OUT3.TXT ST1.TXT ST2.TXT ST3.TXT)
-elseif(CASE STREQUAL "little_memory")
+endfunction()
+
+# Little memory: the program run by EXECIN in a block of N paragraphs right
+# below a guard block, which must come back whole: a block too small to
+# start, one too small for the buffers, one that converts, and every second
+# size between the last two.
+# The blocks, in paragraphs, from the program's end (the _end of its linker
+# map) and the 6 KiB its entry keeps for the stack: tiny, too small to start;
+# no_buffers, starts but cannot have its buffers; enough, converts (and fails
+# a long line as a read); and long_sweep, two windows (first block, count):
+# where lines of the limit first convert (two lines, a read and a 2 KiB
+# write) and where writes become 8 KiB (6 KiB more), each some hundreds of
+# bytes later for what the heap keeps beside them and the environment's copy,
+# so each window runs from its estimate on. A block also holds the copy of
+# the environment DOS makes, some 10 to 30 paragraphs.
+function(memory_blocks)
+  file(COPY_FILE "${EXECIN}" "${C}/EXECIN.COM")
+  file(STRINGS "${MAP}" end_line REGEX "^ +0x[0-9a-f]+ +_end = \\.")
+  string(REGEX REPLACE "^ +0x0*([0-9a-f]+) .*" "\\1" end_hex "${end_line}")
+  math(EXPR needed "(0x${end_hex} + 6144 + 15) / 16")
+  math(EXPR tiny "${needed} - 40")
+  math(EXPR no_buffers "${needed} + 60")
+  math(EXPR enough "${needed} + 560")
+  math(EXPR lines "(2 * 16384 + 2112 + 2048) / 16")
+  math(EXPR small_from "${needed} + ${lines} - 10")
+  math(EXPR large_from "${small_from} + 6144 / 16")
+  set(tiny ${tiny} PARENT_SCOPE)
+  set(no_buffers ${no_buffers} PARENT_SCOPE)
+  set(enough ${enough} PARENT_SCOPE)
+  set(long_sweep "${small_from};160;${large_from};160" PARENT_SCOPE)
+endfunction()
+
+dos_case(little_memory dosbox dosbox-x)
+function(setup_little_memory)
+  memory_blocks()
+  file(WRITE "${C}/MEMSIZES" "${tiny};${no_buffers};${enough}")
+
+  put(MEMTINY KORVEX.VDX "${LISTING}")
+  dos_run(MEMTINY 1 "C:\\EXECIN.COM ${tiny} OUT.LST")
+  put(MEMBUF KORVEX.VDX "${LISTING}")
+  dos_run(MEMBUF 1 "C:\\EXECIN.COM ${no_buffers} OUT.LST")
+  put(MEMOK KORVEX.VDX "${LISTING}")
+  dos_run(MEMOK 1 "C:\\EXECIN.COM ${enough} OUT.LST")
+  # Each run of the sweep either converts a listing of ordinary lines (a
+  # 63-character directory, a 79-character name) or ends with "Not enough
+  # memory", no file touched, never "Cannot read".
+  string(REPEAT "D" 60 sweep_dir)
+  string(REPEAT "N" 79 sweep_name)
+  put(MEMSWEEP KORVEX.VDX "C:\\${sweep_dir}${CRLF}${sweep_name}${CRLF}")
+  set(sweep ${no_buffers})
+  set(sweep_runs 0)
+  while(sweep LESS enough)
+    math(EXPR sweep_runs "${sweep_runs} + 1")
+    dos_run(MEMSWEEP ${sweep_runs} "C:\\EXECIN.COM ${sweep} O${sweep_runs}.LST")
+    math(EXPR sweep "${sweep} + 2")
+  endwhile()
+  string(REPEAT "N" 15000 long_name)
+  put(MEMLONG KORVEX.VDX "C:\\A${CRLF}FIRST.ZIP${CRLF}${long_name}${CRLF}LAST.ZIP${CRLF}")
+  dos_run(MEMLONG 1 "C:\\EXECIN.COM ${enough} OUT.LST")
+endfunction()
+function(check_little_memory)
   file(READ "${C}/MEMSIZES" sizes)
   message(STATUS "blocks of ${sizes} paragraphs")
   set(guarded "status 1, guard intact${CRLF}")
@@ -736,6 +748,7 @@ elseif(CASE STREQUAL "little_memory")
   expect_run(MEMOK 1 0 "status 0, guard intact${CRLF}")
   expect_bytes(MEMOK OUT.LST "${PATH_LIST}")
   expect_run(MEMLONG 1 0 "${CRLF}ERROR.  Cannot read korvex.vdx${guarded}")
+  expect_bytes(MEMLONG OUT.LST "C:\\A\\FIRST.ZIP${CRLF}")
   string(REPEAT "D" 60 sweep_dir)
   string(REPEAT "N" 79 sweep_name)
   file(GLOB sweep_statuses "${C}/MEMSWEEP/ST*.TXT")
@@ -766,8 +779,33 @@ elseif(CASE STREQUAL "little_memory")
   if(converted_from STREQUAL "" OR converted_from EQUAL 1)
     fail("MEMSWEEP: no block between too small and enough (converted from run '${converted_from}' of ${sweep_runs})")
   endif()
-  expect_bytes(MEMLONG OUT.LST "C:\\A\\FIRST.ZIP${CRLF}")
-elseif(CASE STREQUAL "long_lines_in_little_memory")
+endfunction()
+
+# Blocks a paragraph apart across the two sizes where lines of the limit
+# first convert and where writes become 8 KiB: once a block converts a
+# directory and a name of the limit, every larger one does, to the byte.
+dos_case(long_lines_in_little_memory dosbox dosbox-x)
+function(setup_long_lines_in_little_memory)
+  memory_blocks()
+  math(EXPR dir_length "${LINE_LIMIT} - 3")
+  string(REPEAT "D" ${dir_length} dir_tail)
+  string(REPEAT "N" ${LINE_LIMIT} name)
+  put(MEMEDGE KORVEX.VDX "C:\\${dir_tail}${CRLF}${name}${CRLF}LAST")
+  set(edge_runs 0)
+  set(edge_blocks "")
+  set(windows ${long_sweep})
+  while(windows)
+    list(POP_FRONT windows from count)
+    math(EXPR to "${from} + ${count} - 1")
+    foreach(block RANGE ${from} ${to})
+      math(EXPR edge_runs "${edge_runs} + 1")
+      list(APPEND edge_blocks ${block})
+      dos_run(MEMEDGE ${edge_runs} "C:\\EXECIN.COM ${block} O${edge_runs}.LST")
+    endforeach()
+  endwhile()
+  file(WRITE "${C}/MEMEDGE/BLOCKS" "${edge_blocks}")
+endfunction()
+function(check_long_lines_in_little_memory)
   math(EXPR dir_length "${LINE_LIMIT} - 3")
   string(REPEAT "D" ${dir_length} dir_tail)
   string(REPEAT "N" ${LINE_LIMIT} name)
@@ -810,6 +848,117 @@ elseif(CASE STREQUAL "long_lines_in_little_memory")
   if(failed_last STREQUAL "" OR converted_from STREQUAL "")
     fail("MEMEDGE: the sweep does not reach from a block too small (last failing '${failed_last}') to one that converts ('${converted_from}')")
   endif()
+endfunction()
+
+# ---- which cases run here --------------------------------------------------
+
+set(cases_here "")
+foreach(name ${host_cases})
+  if(HOST IN_LIST case_hosts_${name})
+    list(APPEND cases_here ${name})
+  endif()
+endforeach()
+behaviour_names_for("${BEHAVIOURS}" ${HOST} rows_here)
+
+if(MODE STREQUAL "list")
+  list(APPEND cases_here ${rows_here})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${cases_here}")
+  return()
+endif()
+
+# ---- laying out the cases and running them --------------------------------
+
+if(MODE STREQUAL "run")
+  # Folders of an earlier run may still be mounted.
+  unmount_host_folders()
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${C}" "${WORK}/rows")
+  file(COPY_FILE "${LSTPATHS}" "${C}/LSTPATHS.COM")
+  foreach(name ${cases_here})
+    cmake_language(CALL setup_${name})
+  endforeach()
+  set(n 0)
+  foreach(name ${rows_here})
+    math(EXPR n "${n} + 1")
+    setup_row(${name} B${n})
+  endforeach()
+
+  dos_batch("CD \\${CRLF}ECHO done > DONE.TXT${CRLF}")
+  if(EMULATOR STREQUAL "dosbox-x")
+    get_property(batch GLOBAL PROPERTY dos_batch)
+    file(WRITE "${C}/RUN.BAT" "${batch}")
+    string(TIMESTAMP started "%s")
+    # The WebAssembly build now and then dies of a RuntimeError of its own
+    # soon after it starts, before it hands anything back (so the drive is
+    # as it was): then it is started once more. A machine that hangs is not.
+    foreach(attempt 1 2)
+      execute_process(COMMAND "${NODE}" "${SOURCE}/tests/cli/host/dos/dosbox_x/run_batch.js" ${CPU} "${C}" "${C}" 120
+                      WORKING_DIRECTORY "${SOURCE}/tests/cli/host/dos/dosbox_x" RESULT_VARIABLE status
+                      OUTPUT_FILE "${WORK}/dosbox-x.log" ERROR_FILE "${WORK}/dosbox-x.log")
+      file(STRINGS "${WORK}/dosbox-x.log" crashed REGEX "RuntimeError")
+      if(status EQUAL 0 OR NOT crashed OR EXISTS "${C}/DONE.TXT")
+        break()
+      endif()
+      message(STATUS "DOSBox-X died of a RuntimeError (see dosbox-x-crash.log); started again")
+      file(RENAME "${WORK}/dosbox-x.log" "${WORK}/dosbox-x-crash.log")
+    endforeach()
+    string(TIMESTAMP stopped "%s")
+    math(EXPR seconds "${stopped} - ${started}")
+    message(STATUS "DOSBox-X as a ${CPU} ran every case in ${seconds} s")
+    if(NOT status EQUAL 0 OR NOT EXISTS "${C}/DONE.TXT")
+      file(READ "${WORK}/dosbox-x.log" log)
+      string(LENGTH "${log}" length)
+      if(length GREATER 2000)
+        math(EXPR from "${length} - 2000")
+        string(SUBSTRING "${log}" ${from} 2000 log)
+      endif()
+      message(FATAL_ERROR "DOSBox-X did not finish RUN.BAT (status ${status}):\n${log}")
+    endif()
+    return()
+  endif()
+  dos_batch("EXIT${CRLF}")
+  get_property(batch GLOBAL PROPERTY dos_batch)
+  file(WRITE "${C}/RUN.BAT" "${batch}")
+  # The floppy A:, with a read-only RO.LST.
+  execute_process(COMMAND "${MKFS_FAT}" -C "${WORK}/floppy.img" 360 OUTPUT_QUIET ERROR_QUIET
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "mkfs.fat failed: ${status}")
+  endif()
+  file(WRITE "${WORK}/RO.LST" "keep me")
+  execute_process(COMMAND "${MCOPY}" -i "${WORK}/floppy.img" "${WORK}/RO.LST" ::RO.LST RESULT_VARIABLE copied)
+  execute_process(COMMAND "${MATTRIB}" -i "${WORK}/floppy.img" +r ::RO.LST RESULT_VARIABLE marked)
+  if(NOT copied EQUAL 0 OR NOT marked EQUAL 0)
+    message(FATAL_ERROR "mcopy or mattrib failed: ${copied} ${marked}")
+  endif()
+  # DOSBox's own configuration, so that no user's is read or written.
+  file(WRITE "${WORK}/dosbox.conf" "[sdl]\nfullscreen=false\n[dosbox]\nmachine=svga_s3\nmemsize=16\n"
+       "[cpu]\ncore=auto\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n"
+       "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\n[dos]\nxms=false\nems=false\n"
+       "umb=false\n[autoexec]\n")
+  string(TIMESTAMP started "%s")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=${WORK}
+                          "${DOSBOX}" -conf "${WORK}/dosbox.conf" -c "mount c ${C}" -c "mount d ${C}"
+                          -c "mount e ${C}/HOSTFULL"
+                          -c "imgmount a ${WORK}/floppy.img -t floppy" -c "c:" -c "RUN.BAT"
+                  WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status TIMEOUT 900
+                  OUTPUT_FILE "${WORK}/dosbox.log" ERROR_FILE "${WORK}/dosbox.log")
+  string(TIMESTAMP stopped "%s")
+  math(EXPR seconds "${stopped} - ${started}")
+  message(STATUS "DOSBox ran every case in ${seconds} s")
+  keep_full_host_folders()
+  if(NOT EXISTS "${C}/DONE.TXT")
+    message(FATAL_ERROR "DOSBox did not finish RUN.BAT (status ${status}); see ${WORK}/dosbox.log")
+  endif()
+  return()
+endif()
+
+# ---- checking one case -----------------------------------------------------
+
+if(CASE IN_LIST rows_here)
+  check_row(${CASE})
+elseif(CASE IN_LIST cases_here)
+  cmake_language(CALL check_${CASE})
 else()
-  fail("no such case")
+  fail("no such case on ${HOST}")
 endif()

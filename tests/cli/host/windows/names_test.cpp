@@ -1,11 +1,12 @@
-// Windows unit tests without GoogleTest (none is packaged for mingw-w64): the
-// names the run opens, and the identity check before the output is emptied.
-// Prints each failure; exits with 1 if there was one.
+// Windows unit tests: the names the run opens, and the identity check before
+// the output is emptied.
 #include "cli/host/files.hpp"
 #include "cli/host/process.hpp"
 #include "cli/host/windows/file_identity.hpp"
 #include "cli/host/windows/long_paths.hpp"
 #include "cli/host/windows/wtf8_names.hpp"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -14,17 +15,13 @@
 
 namespace {
 
-int failures = 0;
-
+// Each check with the sentence that says what it holds to.
 void expect(bool ok, const char* what)
 {
-    if (!ok) {
-        std::printf("FAILED: %s\n", what);
-        ++failures;
-    }
+    EXPECT_TRUE(ok) << what;
 }
 
-void names_survive_the_trip_through_wtf8()
+TEST(windows, names_survive_the_trip_through_wtf8)
 {
     const std::wstring names[] = {
         L"plain.lst",
@@ -64,7 +61,7 @@ void names_survive_the_trip_through_wtf8()
     }
 }
 
-void long_names_are_opened_in_the_extended_form()
+TEST(windows, long_names_are_opened_in_the_extended_form)
 {
     expect(extended_length_form(L"C:\\a\\b.lst") == L"\\\\?\\C:\\a\\b.lst", "drive path");
     expect(extended_length_form(L"\\\\server\\share\\b.lst") == L"\\\\?\\UNC\\server\\share\\b.lst",
@@ -85,7 +82,7 @@ void long_names_are_opened_in_the_extended_form()
 
 // The root a name starts with, in every form: a name right after it is in
 // that root folder.
-void roots_in_every_form()
+TEST(windows, roots_in_every_form)
 {
     const struct {
         const char* name;
@@ -114,7 +111,7 @@ void roots_in_every_form()
 
 // What decides is the length of the full path, not of the name typed: a short
 // name in a deep folder passes the limit too.
-void the_full_path_decides_the_extended_form()
+TEST(windows, the_full_path_decides_the_extended_form)
 {
     const std::wstring deep = L"C:\\" + std::wstring(300, L'd') + L"\\";
     expect(name_to_open_for(L"a.lst", deep + L"a.lst") == L"\\\\?\\" + deep + L"a.lst",
@@ -140,7 +137,7 @@ void the_full_path_decides_the_extended_form()
 
 // A refused output leaves nothing behind: here the listing cannot be told
 // apart from anything (its handle is not valid).
-void a_refused_output_creates_nothing()
+TEST(windows, a_refused_output_creates_nothing)
 {
     const wchar_t* name = L"refused-output.tmp";
     DeleteFileW(name);
@@ -162,7 +159,7 @@ void a_refused_output_creates_nothing()
 }
 
 // A drive with no disk must fail the open or write, not wait on a dialog box.
-void critical_errors_fail_without_a_dialog()
+TEST(windows, critical_errors_fail_without_a_dialog)
 {
     prepare_process();
     const UINT mode = SetErrorMode(0);
@@ -170,7 +167,7 @@ void critical_errors_fail_without_a_dialog()
     expect((mode & SEM_FAILCRITICALERRORS) != 0, "critical errors fail at once");
 }
 
-void files_that_cannot_be_told_apart_are_not_other_files()
+TEST(windows, files_that_cannot_be_told_apart_are_not_other_files)
 {
     const wchar_t* name = L"identity-check.tmp";
     HANDLE a = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -187,17 +184,3 @@ void files_that_cannot_be_told_apart_are_not_other_files()
 }
 
 } // namespace
-
-int main()
-{
-    names_survive_the_trip_through_wtf8();
-    long_names_are_opened_in_the_extended_form();
-    the_full_path_decides_the_extended_form();
-    roots_in_every_form();
-    a_refused_output_creates_nothing();
-    critical_errors_fail_without_a_dialog();
-    files_that_cannot_be_told_apart_are_not_other_files();
-    if (failures == 0)
-        std::printf("all passed\n");
-    return failures == 0 ? 0 : 1;
-}

@@ -1,4 +1,4 @@
-#include "listing_generator.hpp"
+#include "support/listing_generator.hpp"
 
 #include <cstring>
 

@@ -1,5 +1,6 @@
-// Listings for benchmarks, in three shapes, CR LF line ends and a blank line
-// after some groups; the same seed gives the same bytes everywhere.
+// Listings in three shapes, CR LF line ends and a blank line after some
+// groups, for the benchmarks and the tests; the same seed gives the same
+// bytes everywhere.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,34 @@
+// Writes a listing of about SIZE_IN_MB million bytes from the listing
+// generator (8.3 names), and the path list the model gives for it: for a
+// suite whose own host runs neither (the DOS one).
+//   make_test_listing SIZE_IN_MB SEED LISTING PATH_LIST
+#include "support/listing_generator.hpp"
+#include "support/path_list_model.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool write_file(const char* name, const std::string& bytes)
+{
+    std::FILE* file = std::fopen(name, "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fputs("usage: make_test_listing SIZE_IN_MB SEED LISTING PATH_LIST\n", stderr);
+        return 2;
+    }
+    std::string listing;
+    make_listing(listing, std::strtoull(argv[1], nullptr, 10) * 1000000ULL, std::strtoull(argv[2], nullptr, 10));
+    return write_file(argv[3], listing) && write_file(argv[4], model_path_list(listing)) ? 0 : 1;
+}
