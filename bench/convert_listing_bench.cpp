@@ -14,16 +14,6 @@
 
 namespace {
 
-struct discarding_sink {
-    std::size_t bytes = 0;
-    static long write(void* context, const char*, std::size_t length)
-    {
-        static_cast<discarding_sink*>(context)->bytes += length;
-        return static_cast<long>(length);
-    }
-    byte_sink sink() { return {write, this}; }
-};
-
 const std::string& listing_of(listing_shape shape)
 {
     static std::string listings[3];
@@ -36,7 +26,7 @@ const std::string& listing_of(listing_shape shape)
 void convert_in_memory(benchmark::State& state, listing_shape shape, std::size_t way)
 {
     const std::string& listing_bytes = listing_of(shape);
-    discarding_sink out;
+    counting_sink out;
     for (auto _ : state) {
         memory_source in{listing_bytes};
         dos_text_reader listing = open_listing_reader(in.source(), ROOMY_CONVERSION_SIZES, way);

@@ -24,18 +24,6 @@ std::size_t heap_in_use()
     return info.uordblks + info.hblkhd;
 }
 
-// Counts what it takes and keeps none of it, so that only the conversion's
-// own buffers are on the heap.
-struct counting_sink {
-    std::size_t bytes = 0;
-    static long write(void* context, const char*, std::size_t length)
-    {
-        static_cast<counting_sink*>(context)->bytes += length;
-        return static_cast<long>(length);
-    }
-    byte_sink sink() { return {write, this}; }
-};
-
 // glibc's most per allocation: an 8-byte header, rounded up to 16.
 constexpr std::size_t MOST_PER_ALLOCATION = 24;
 

@@ -55,3 +55,16 @@ struct string_sink {
     }
     byte_sink sink() { return {write, this}; }
 };
+
+// Counts the bytes it takes and keeps none of them: for a benchmark that must
+// not time a growing string, and a test that must not count it on the heap.
+struct counting_sink {
+    std::size_t bytes = 0;
+
+    static long write(void* context, const char*, std::size_t length)
+    {
+        static_cast<counting_sink*>(context)->bytes += length;
+        return static_cast<long>(length);
+    }
+    byte_sink sink() { return {write, this}; }
+};
