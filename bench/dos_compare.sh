@@ -4,20 +4,20 @@
 # one after the other in one DOSBox start at a fixed number of emulated
 # instructions per millisecond, timed by the BIOS clock inside the emulated
 # PC, so the figures are emulated time, the same whatever the host's speed.
-#   bench/dos_compare.sh [SIZE_MB] [CYCLES]   (after: cmake --workflow --preset dos)
+#   bench/dos_compare.sh [SIZE_MB] [CYCLES]   (after: cmake --workflow --preset dos-bench)
 # LSTPATHS_COM=other/lstpaths.com times another build.
 set -euo pipefail
 size=${1:-3}
 cycles=${2:-50000}
 top=$(cd "$(dirname "$0")/.." && pwd)
-dos=$top/build/dos
+dos=$top/build/dos-bench
 lstpaths=${LSTPATHS_COM:-$dos/lstpaths.com}
 for file in "$lstpaths" "$dos/bench/dos/copy_file.com" "$dos/bench/dos/ticks.com"; do
-  [ -f "$file" ] || { echo "build first: cmake --workflow --preset dos ($file)" >&2; exit 1; }
+  [ -f "$file" ] || { echo "build first: cmake --workflow --preset dos-bench ($file)" >&2; exit 1; }
 done
 command -v dosbox >/dev/null || { echo "needs dosbox" >&2; exit 1; }
 
-work=${BENCH_DIR:-$top/build/dos/bench/dos_compare}
+work=${BENCH_DIR:-$dos/bench/dos_compare}
 rm -rf "$work" && mkdir -p "$work/c"
 cp "$lstpaths" "$work/c/LSTPATHS.COM"
 cp "$dos/bench/dos/copy_file.com" "$work/c/COPYFILE.COM"

@@ -41,7 +41,7 @@ endfunction()
 function(host_build name)
   set(dir ${hosts}/${name})
   run(${CMAKE_COMMAND} -S ${SOURCE} -B ${dir} -G Ninja -DCMAKE_BUILD_TYPE=Release
-      -DLSTPATHS_TESTS=OFF -DLSTPATHS_WERROR=ON
+      -DBUILD_TESTING=OFF -DLSTPATHS_WERROR=ON
       -DCMAKE_PROJECT_INCLUDE=${SOURCE}/cmake/reproducible_build.cmake ${ARGN})
   run(${CMAKE_COMMAND} --build ${dir})
 endfunction()

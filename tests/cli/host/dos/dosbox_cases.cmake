@@ -20,7 +20,7 @@
 #         -DSOURCE=source_dir -P dosbox_cases.cmake
 #   cmake -DMODE=check -DHOST=host -DWORK=dir -DCASE=name -DSOURCE=source_dir -DMTYPE=mtype
 #         -P dosbox_cases.cmake
-cmake_minimum_required(VERSION 3.21)
+cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../../support/behaviours.cmake)
 
 string(ASCII 13 CR)

@@ -4,7 +4,7 @@
 # or one of the few below that only Windows has.
 #   cmake -DCASE=name -DLSTPATHS=lstpaths.exe -DEMULATOR=wine -DSCRATCH=dir
 #         -DTESTS=tests -P end_to_end.cmake
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.25)
 include(${TESTS}/support/behaviours.cmake)
 
 string(ASCII 13 CR)
