@@ -63,8 +63,9 @@ constexpr std::size_t LONG_NAME_MOVE = TEXT_SLACK;
 constexpr std::size_t SHORT_PREFIX_MOVE = 32;
 constexpr std::size_t LONG_PREFIX_MOVE = TEXT_SLACK > 32 ? TEXT_SLACK : 32;
 
-// The most a line of fixed-size moves writes: the long moves and CR LF.
-constexpr std::size_t FIXED_LINE_ROOM = LONG_PREFIX_MOVE + LONG_NAME_MOVE + 2;
+// The most a line of fixed-size moves writes: the long moves, and CR LF in
+// a store of four bytes.
+constexpr std::size_t FIXED_LINE_ROOM = LONG_PREFIX_MOVE + LONG_NAME_MOVE + 4;
 
 // Lines written under one prefix at a time: the writer's free room and the
 // prefix, taken by a caller that keeps them by value (in its own registers,

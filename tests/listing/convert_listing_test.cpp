@@ -143,4 +143,20 @@ TEST(convert_listing, failed_read_anywhere_keeps_the_lines_before_it_whole)
     }
 }
 
+// A line of the longest prefix and name the fixed-size moves take, written
+// where the write buffer has just the room those moves need: no byte of the
+// moves may land past the buffer (AddressSanitizer sees any that does).
+TEST(convert_listing, fixed_size_moves_stay_in_the_write_buffer)
+{
+    for (std::size_t prefix : {SHORT_PREFIX_MOVE, LONG_PREFIX_MOVE})
+        for (std::size_t name : {SHORT_NAME_MOVE, LONG_NAME_MOVE}) {
+            const std::string directory = std::string(prefix - 1, 'D') + "\\";
+            const std::string listing = directory + "\r\n" + std::string(name, 'N') + "\r\n";
+            for (const runnable_line_scan& scan : runnable_line_scans())
+                ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, scan.way, FIXED_LINE_ROOM),
+                          directory + std::string(name, 'N') + "\r\n")
+                    << "prefix of " << prefix << ", name of " << name << ", " << scan.name << " lines";
+        }
+}
+
 } // namespace
