@@ -67,6 +67,10 @@ constexpr std::size_t LONG_PREFIX_MOVE = TEXT_SLACK > 32 ? TEXT_SLACK : 32;
 // a store of four bytes.
 constexpr std::size_t FIXED_LINE_ROOM = LONG_PREFIX_MOVE + LONG_NAME_MOVE + 4;
 
+// The shortest name a name line holds: the listing's shorter lines are
+// ignored (convert_listing).
+constexpr std::size_t SHORTEST_NAME = 2;
+
 // Lines written under one prefix at a time: the writer's free room and the
 // prefix, taken by a caller that keeps them by value (in its own registers,
 // where the writer's fields would be read from memory again after every
@@ -74,7 +78,8 @@ constexpr std::size_t FIXED_LINE_ROOM = LONG_PREFIX_MOVE + LONG_NAME_MOVE + 4;
 // before any other call on the writer.
 struct path_list_lines {
     path_list_writer* writer;
-    char* at;  // where the next line goes
+    char* at;         // where the next line goes
+    const char* end;  // the buffer's end
     // Lines starting before it take the short moves: FIXED_LINE_ROOM before
     // the buffer's end, or the buffer's start (so never) while the prefix is
     // longer than SHORT_PREFIX_MOVE. It stays where it is as lines go out,
@@ -82,6 +87,11 @@ struct path_list_lines {
     const char* fixed_end;
     const char* prefix;  // never null, LONG_PREFIX_MOVE readable bytes from it
     std::size_t prefix_size;
+    // Of the names' lengths from SHORTEST_NAME up, how many take the short
+    // moves under this prefix (none while it is longer than
+    // SHORT_PREFIX_MOVE), and how many take fixed-size moves of either size
+    // (none while it is longer than LONG_PREFIX_MOVE).
+    std::size_t short_name_lengths, fixed_name_lengths;
     // The prefix's first SHORT_PREFIX_MOVE bytes, held where the short move
     // stores them from: a register, where one is that wide.
     block_of_32 prefix_head;
@@ -96,12 +106,15 @@ inline void end_path_list_lines(const path_list_lines& lines)
     buffer.size = static_cast<std::size_t>(lines.at - buffer.bytes);
 }
 
-inline const char* fixed_end_for(const dos_text_writer& text, std::size_t prefix_size)
+// The fields of path_list_lines that follow from the prefix's size.
+inline void fit_moves_to_prefix(path_list_lines& lines, const dos_text_writer& text, std::size_t prefix_size)
 {
     const byte_buffer& buffer = text.buffer;
-    return prefix_size <= SHORT_PREFIX_MOVE && buffer.capacity >= FIXED_LINE_ROOM
-               ? buffer.bytes + (buffer.capacity - FIXED_LINE_ROOM + 1)
-               : buffer.bytes;
+    lines.fixed_end = prefix_size <= SHORT_PREFIX_MOVE && buffer.capacity >= FIXED_LINE_ROOM
+                          ? buffer.bytes + (buffer.capacity - FIXED_LINE_ROOM + 1)
+                          : buffer.bytes;
+    lines.short_name_lengths = prefix_size <= SHORT_PREFIX_MOVE ? SHORT_NAME_MOVE - SHORTEST_NAME + 1 : 0;
+    lines.fixed_name_lengths = prefix_size <= LONG_PREFIX_MOVE ? LONG_NAME_MOVE - SHORTEST_NAME + 1 : 0;
 }
 
 // The room a prefix of `size` bytes is kept in: never less than the long
@@ -135,7 +148,7 @@ inline bool set_prefix(path_list_lines& lines, std::string_view text, std::size_
     lines.prefix = bytes;
     lines.prefix_size = size;
     std::memcpy(&lines.prefix_head, bytes, SHORT_PREFIX_MOVE);
-    lines.fixed_end = fixed_end_for(writer.text, size);
+    fit_moves_to_prefix(lines, writer.text, size);
     return true;
 }
 
@@ -145,6 +158,28 @@ inline bool set_prefix(path_list_lines& lines, std::string_view text, std::size_
 char* write_path_line_in_full(dos_text_writer& text, char* at, const char* prefix, std::size_t prefix_size,
                               const char* name, std::size_t name_size);
 
+// A line of the short moves, and one of the long moves, where there is room
+// for FIXED_LINE_ROOM bytes: CR LF in four bytes, in one store (the two after
+// the line end are in the room the moves have, and the next line writes over
+// them).
+inline void write_short_moves(path_list_lines& lines, std::string_view name)
+{
+    const std::size_t p = lines.prefix_size, n = name.size();
+    std::memcpy(lines.at, &lines.prefix_head, SHORT_PREFIX_MOVE);
+    move_fixed<SHORT_NAME_MOVE>(lines.at + p, name.data());
+    std::memcpy(lines.at + p + n, "\r\n\0", 4);
+    lines.at += p + n + 2;
+}
+
+inline void write_long_moves(path_list_lines& lines, std::string_view name)
+{
+    const std::size_t p = lines.prefix_size, n = name.size();
+    move_fixed<LONG_PREFIX_MOVE>(lines.at, lines.prefix);
+    move_fixed<LONG_NAME_MOVE>(lines.at + p, name.data());
+    std::memcpy(lines.at + p + n, "\r\n\0", 4);
+    lines.at += p + n + 2;
+}
+
 // Writes the prefix, then `name` (a scanned line), then CR LF; false once a
 // write has failed. The moves read up to LONG_PREFIX_MOVE bytes from the
 // prefix and TEXT_SLACK from the name's start, which the writer and the
@@ -153,22 +188,13 @@ inline bool write_path_line(path_list_lines& lines, std::string_view name)
 {
     const std::size_t p = lines.prefix_size, n = name.size();
     if (n <= SHORT_NAME_MOVE && lines.at < lines.fixed_end) {
-        std::memcpy(lines.at, &lines.prefix_head, SHORT_PREFIX_MOVE);
-        move_fixed<SHORT_NAME_MOVE>(lines.at + p, name.data());
-        // Four bytes, in one store: the two after the line end are in the
-        // room the moves have, and the next line writes over them.
-        std::memcpy(lines.at + p + n, "\r\n\0", 4);
-        lines.at += p + n + 2;
+        write_short_moves(lines, name);
         return true;
     }
     if constexpr (LONG_PREFIX_MOVE > SHORT_PREFIX_MOVE || LONG_NAME_MOVE > SHORT_NAME_MOVE) {
-        const byte_buffer& buffer = lines.writer->text.buffer;
         if (n <= LONG_NAME_MOVE && p <= LONG_PREFIX_MOVE
-            && static_cast<std::size_t>(buffer.bytes + buffer.capacity - lines.at) >= FIXED_LINE_ROOM) {
-            move_fixed<LONG_PREFIX_MOVE>(lines.at, lines.prefix);
-            move_fixed<LONG_NAME_MOVE>(lines.at + p, name.data());
-            std::memcpy(lines.at + p + n, "\r\n\0", 4);
-            lines.at += p + n + 2;
+            && static_cast<std::size_t>(lines.end - lines.at) >= FIXED_LINE_ROOM) {
+            write_long_moves(lines, name);
             return true;
         }
     }
@@ -176,5 +202,35 @@ inline bool write_path_line(path_list_lines& lines, std::string_view name)
     if (next == nullptr)
         return false;
     lines.at = next;
+    return true;
+}
+
+// The room that the lines write_path_line_in_room takes need, when they end
+// within the next `within` bytes of text. Each of them takes its name and a
+// line end there, but the first, whose name may start up to LONG_NAME_MOVE
+// bytes before; each adds at most LONG_PREFIX_MOVE + 2 bytes to its name's,
+// and the last one's moves reach FIXED_LINE_ROOM bytes from its start.
+constexpr std::size_t room_for_lines_within(std::size_t within)
+{
+    return (within / (SHORTEST_NAME + 1) + 1) * (LONG_PREFIX_MOVE + 2) + within + LONG_NAME_MOVE + FIXED_LINE_ROOM;
+}
+
+inline bool has_room_for_lines_within(const path_list_lines& lines, std::size_t within)
+{
+    return static_cast<std::size_t>(lines.end - lines.at) >= room_for_lines_within(within);
+}
+
+// Writes a name line in fixed-size moves, with none of write_path_line's
+// tests of the room, in the room has_room_for_lines_within found: false,
+// writing nothing, for a name of a length the moves do not take.
+inline bool write_path_line_in_room(path_list_lines& lines, std::string_view name)
+{
+    const std::size_t lengths_up = name.size() - SHORTEST_NAME;
+    if (__builtin_expect(lengths_up < lines.short_name_lengths, 1))
+        write_short_moves(lines, name);
+    else if (lengths_up < lines.fixed_name_lengths)
+        write_long_moves(lines, name);
+    else
+        return false;
     return true;
 }

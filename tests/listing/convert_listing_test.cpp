@@ -21,10 +21,15 @@ std::vector<conversion_case> conversion_cases()
 // Small sizes put every read boundary inside CR LF pairs, lines and Ctrl-Z.
 const std::size_t READ_SIZES[] = {1, 2, 3, 7, 64, 4096, DOS_TEXT_READ_SIZE};
 
+// The room a run of lines written in room needs, for the runs of the lines
+// that end in a block of 64 bytes.
+constexpr std::size_t RUN_ROOM = room_for_lines_within(64);
+
 // Write buffers from one byte to a few bytes over what one line of fixed-size
-// moves needs, and the default; and a sink that takes 3 bytes a call.
-const std::size_t WRITE_SIZES[] = {1, FIXED_LINE_ROOM - 1, FIXED_LINE_ROOM, FIXED_LINE_ROOM + 3, 200,
-                                   DOS_TEXT_WRITE_SIZE};
+// moves needs, around what a run of lines written in room needs, and the
+// default; and a sink that takes 3 bytes a call.
+const std::size_t WRITE_SIZES[] = {1,        FIXED_LINE_ROOM - 1, FIXED_LINE_ROOM, FIXED_LINE_ROOM + 3, 200,
+                                   RUN_ROOM, RUN_ROOM + 3,        DOS_TEXT_WRITE_SIZE};
 
 std::string convert(const std::string& listing_bytes, std::size_t read_size, std::size_t way = best_line_scan(),
                     std::size_t write_size = DOS_TEXT_WRITE_SIZE, std::size_t per_call = static_cast<std::size_t>(-1))
@@ -157,6 +162,24 @@ TEST(convert_listing, fixed_size_moves_stay_in_the_write_buffer)
                           directory + std::string(name, 'N') + "\r\n")
                     << "prefix of " << prefix << ", name of " << name << ", " << scan.name << " lines";
         }
+}
+
+// Runs of plain lines written in room, under the longest prefix the
+// fixed-size moves take, as many lines to a block as names can be short, and
+// the longest names among them: at every size of write buffer from just
+// under the room a run needs to a few lines over it, so that the buffer's end
+// falls at every place of a run. No byte may land past the buffer
+// (AddressSanitizer sees any that does), and the path list stays whole.
+TEST(convert_listing, lines_written_in_room_stay_in_the_write_buffer)
+{
+    std::string listing = std::string(LONG_PREFIX_MOVE - 1, 'D') + "\\\n";
+    for (std::size_t line = 0; line < 200; ++line)
+        listing += std::string(line % 5 == 4 ? LONG_NAME_MOVE : SHORTEST_NAME, 'N') + (line % 2 ? "\r\n" : "\n");
+    const std::string expected = model_path_list(listing);
+    for (std::size_t size = RUN_ROOM - 2; size < RUN_ROOM + 300; ++size)
+        for (const runnable_line_scan& scan : runnable_line_scans())
+            ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, scan.way, size), expected)
+                << "write buffer of " << size << ", " << scan.name << " lines";
 }
 
 } // namespace

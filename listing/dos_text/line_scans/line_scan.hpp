@@ -17,6 +17,19 @@
 // The handler (copyable and assignable) is inlined into the way's loop, and
 // held there in a local of the way's own, so that its state stays in
 // registers.
+//
+// A way that finds a run of plain lines at once (none holding a backslash or
+// a stray CR, all ending within the next `within` bytes) may also ask
+//
+//   bool room_for_plain_lines(std::size_t within);
+//
+// and, when it says yes, hand each line of the run to
+//
+//   bool take_plain_line(std::string_view text);
+//
+// which takes it with fewer checks than on_line, or takes nothing and says
+// false: that line then goes to on_line, and so does the rest of the run.
+// plain_lines_one_by_one is the handler that has no such shortcut.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +50,12 @@ constexpr std::size_t TEXT_SLACK = sizeof(void*) >= 8 ? 64 : 16;
 struct scanned_line {
     std::string_view text;
     bool holds_backslash;
+};
+
+// For handlers that take every line through on_line.
+struct plain_lines_one_by_one {
+    static bool room_for_plain_lines(std::size_t) { return false; }
+    static bool take_plain_line(std::string_view) { return false; }
 };
 
 // Why a scan stopped, and where.

@@ -50,19 +50,42 @@ struct scan_by_avx2 {
     // or the other throughout, so the loop is made for each.
     enum class line_ends { lf, cr_lf, either };
 
+    // Where the text of the line that ends at the block's byte `lf` ends.
+    template <line_ends ENDS>
+    LSTPATHS_AVX2 __attribute__((always_inline)) static const char* text_end(const char* block, unsigned lf,
+                                                                           std::uint64_t cr_lfs)
+    {
+        return ENDS == line_ends::lf      ? block + lf
+               : ENDS == line_ends::cr_lf ? block + lf - 1
+                                          : block + lf - ((cr_lfs >> lf) & 1);
+    }
+
     // Hands out the lines that end at the LFs of `lfs`, which hold no odd
     // byte: where the next line starts, or null when on_line stops them.
+    // While the handler has room for them, they go to take_plain_line.
     template <line_ends ENDS, typename On_line>
     LSTPATHS_AVX2 __attribute__((always_inline)) static const char* hand_out_plain_ending(
         const char* block, std::uint64_t lfs, std::uint64_t cr_lfs, const char* line, On_line& on_line)
     {
+        if (on_line.room_for_plain_lines(64)) {
+            while (lfs != 0) {
+                const auto lf = static_cast<unsigned>(_tzcnt_u64(lfs));
+                lfs = _blsr_u64(lfs);
+                const std::string_view text(line, static_cast<std::size_t>(text_end<ENDS>(block, lf, cr_lfs) - line));
+                if (__builtin_expect(!on_line.take_plain_line(text), 0)) {
+                    if (!on_line(scanned_line{text, false}))
+                        return nullptr;
+                    line = block + lf + 1;
+                    break;
+                }
+                line = block + lf + 1;
+            }
+        }
         while (lfs != 0) {
             const auto lf = static_cast<unsigned>(_tzcnt_u64(lfs));
             lfs = _blsr_u64(lfs);
-            const char* const text_end = ENDS == line_ends::lf      ? block + lf
-                                         : ENDS == line_ends::cr_lf ? block + lf - 1
-                                                                    : block + lf - ((cr_lfs >> lf) & 1);
-            if (!on_line(scanned_line{std::string_view(line, static_cast<std::size_t>(text_end - line)), false}))
+            const char* const end = text_end<ENDS>(block, lf, cr_lfs);
+            if (!on_line(scanned_line{std::string_view(line, static_cast<std::size_t>(end - line)), false}))
                 return nullptr;
             line = block + lf + 1;
         }
@@ -121,8 +144,8 @@ struct scan_by_avx2 {
                 }
                 left &= ~(odd | (odd - 1));
                 const auto lf = static_cast<unsigned>(_tzcnt_u64(odd));
-                const char* const text_end = block + lf - ((cr_lfs >> lf) & 1);
-                if (!on_line(scanned_line{std::string_view(line, static_cast<std::size_t>(text_end - line)), true})) {
+                const char* const end = text_end<line_ends::either>(block, lf, cr_lfs);
+                if (!on_line(scanned_line{std::string_view(line, static_cast<std::size_t>(end - line)), true})) {
                     stop = {line_scan_stop::on_line_stopped, nullptr};
                     break;
                 }

@@ -14,7 +14,7 @@ namespace {
 
 // Each line as "text", with " (backslash)" after it when the scan saw one,
 // until `most` lines are taken.
-struct line_collector {
+struct line_collector : plain_lines_one_by_one {
     std::vector<std::string>* lines;
     std::size_t most;
 
@@ -28,7 +28,7 @@ struct line_collector {
 std::vector<std::string> lines_of(dos_text_reader& reader, std::size_t most = static_cast<std::size_t>(-1))
 {
     std::vector<std::string> lines;
-    line_collector collector{&lines, most};
+    line_collector collector{{}, &lines, most};
     const bool to_the_end = for_each_line(reader, collector);
     EXPECT_EQ(to_the_end, lines.size() < most);
     return lines;
