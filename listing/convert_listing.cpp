@@ -26,7 +26,10 @@ struct path_list_line_kinds {
     // Lines without a backslash, handed out a run at a time: name lines
     // written in room, the lines too short to be one left to operator().
     bool room_for_plain_lines(std::size_t within) const { return has_room_for_lines_within(path_list, within); }
-    bool take_plain_line(std::string_view text) { return write_path_line_in_room(path_list, text); }
+    bool take_plain_line(std::string_view text, bool cr_lf_follows)
+    {
+        return write_path_line_in_room(path_list, text, cr_lf_follows);
+    }
 
     // dir_prefix is the whole line, with a backslash added unless it ends in
     // one. False when it cannot be kept.

@@ -87,11 +87,12 @@ struct path_list_lines {
     const char* fixed_end;
     const char* prefix;  // never null, LONG_PREFIX_MOVE readable bytes from it
     std::size_t prefix_size;
-    // Of the names' lengths from SHORTEST_NAME up, how many take the short
-    // moves under this prefix (none while it is longer than
-    // SHORT_PREFIX_MOVE), and how many take fixed-size moves of either size
-    // (none while it is longer than LONG_PREFIX_MOVE).
-    std::size_t short_name_lengths, fixed_name_lengths;
+    // Of the names' lengths from SHORTEST_NAME up, how many
+    // write_path_line_in_room takes in the short moves under this prefix
+    // (none while it is longer than SHORT_PREFIX_MOVE), and how many in
+    // fixed-size moves of either size (none while it is longer than
+    // LONG_PREFIX_MOVE): those whose move also holds the two bytes after them.
+    std::size_t short_names_in_room, fixed_names_in_room;
     // The prefix's first SHORT_PREFIX_MOVE bytes, held where the short move
     // stores them from: a register, where one is that wide.
     block_of_32 prefix_head;
@@ -113,8 +114,8 @@ inline void fit_moves_to_prefix(path_list_lines& lines, const dos_text_writer& t
     lines.fixed_end = prefix_size <= SHORT_PREFIX_MOVE && buffer.capacity >= FIXED_LINE_ROOM
                           ? buffer.bytes + (buffer.capacity - FIXED_LINE_ROOM + 1)
                           : buffer.bytes;
-    lines.short_name_lengths = prefix_size <= SHORT_PREFIX_MOVE ? SHORT_NAME_MOVE - SHORTEST_NAME + 1 : 0;
-    lines.fixed_name_lengths = prefix_size <= LONG_PREFIX_MOVE ? LONG_NAME_MOVE - SHORTEST_NAME + 1 : 0;
+    lines.short_names_in_room = prefix_size <= SHORT_PREFIX_MOVE ? SHORT_NAME_MOVE - 2 - SHORTEST_NAME + 1 : 0;
+    lines.fixed_names_in_room = prefix_size <= LONG_PREFIX_MOVE ? LONG_NAME_MOVE - 2 - SHORTEST_NAME + 1 : 0;
 }
 
 // The room a prefix of `size` bytes is kept in: never less than the long
@@ -159,24 +160,27 @@ char* write_path_line_in_full(dos_text_writer& text, char* at, const char* prefi
                               const char* name, std::size_t name_size);
 
 // A line of the short moves, and one of the long moves, where there is room
-// for FIXED_LINE_ROOM bytes: CR LF in four bytes, in one store (the two after
-// the line end are in the room the moves have, and the next line writes over
-// them).
-inline void write_short_moves(path_list_lines& lines, std::string_view name)
+// for FIXED_LINE_ROOM bytes. CR LF goes in four bytes, in one store (the two
+// after the line end are in the room the moves have, and the next line
+// writes over them), unless the name's move has carried it already: when it
+// is followed by CR LF in its text, and the move holds both.
+inline void write_short_moves(path_list_lines& lines, std::string_view name, bool cr_lf_moved = false)
 {
     const std::size_t p = lines.prefix_size, n = name.size();
     std::memcpy(lines.at, &lines.prefix_head, SHORT_PREFIX_MOVE);
     move_fixed<SHORT_NAME_MOVE>(lines.at + p, name.data());
-    std::memcpy(lines.at + p + n, "\r\n\0", 4);
+    if (!cr_lf_moved)
+        std::memcpy(lines.at + p + n, "\r\n\0", 4);
     lines.at += p + n + 2;
 }
 
-inline void write_long_moves(path_list_lines& lines, std::string_view name)
+inline void write_long_moves(path_list_lines& lines, std::string_view name, bool cr_lf_moved = false)
 {
     const std::size_t p = lines.prefix_size, n = name.size();
     move_fixed<LONG_PREFIX_MOVE>(lines.at, lines.prefix);
     move_fixed<LONG_NAME_MOVE>(lines.at + p, name.data());
-    std::memcpy(lines.at + p + n, "\r\n\0", 4);
+    if (!cr_lf_moved)
+        std::memcpy(lines.at + p + n, "\r\n\0", 4);
     lines.at += p + n + 2;
 }
 
@@ -222,14 +226,15 @@ inline bool has_room_for_lines_within(const path_list_lines& lines, std::size_t 
 
 // Writes a name line in fixed-size moves, with none of write_path_line's
 // tests of the room, in the room has_room_for_lines_within found: false,
-// writing nothing, for a name of a length the moves do not take.
-inline bool write_path_line_in_room(path_list_lines& lines, std::string_view name)
+// writing nothing, for a name of a length the moves do not take. The name
+// is followed by CR LF in its text when `cr_lf_follows`.
+inline bool write_path_line_in_room(path_list_lines& lines, std::string_view name, bool cr_lf_follows)
 {
     const std::size_t lengths_up = name.size() - SHORTEST_NAME;
-    if (__builtin_expect(lengths_up < lines.short_name_lengths, 1))
-        write_short_moves(lines, name);
-    else if (lengths_up < lines.fixed_name_lengths)
-        write_long_moves(lines, name);
+    if (__builtin_expect(lengths_up < lines.short_names_in_room, 1))
+        write_short_moves(lines, name, cr_lf_follows);
+    else if (lengths_up < lines.fixed_names_in_room)
+        write_long_moves(lines, name, cr_lf_follows);
     else
         return false;
     return true;

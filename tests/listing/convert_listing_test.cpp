@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -166,15 +167,19 @@ TEST(convert_listing, fixed_size_moves_stay_in_the_write_buffer)
 
 // Runs of plain lines written in room, under the longest prefix the
 // fixed-size moves take, as many lines to a block as names can be short, and
-// the longest names among them: at every size of write buffer from just
-// under the room a run needs to a few lines over it, so that the buffer's end
-// falls at every place of a run. No byte may land past the buffer
-// (AddressSanitizer sees any that does), and the path list stays whole.
+// names around the longest each move takes among them: at every size of
+// write buffer from just under the room a run needs to a few lines over it,
+// so that the buffer's end falls at every place of a run. No byte may land
+// past the buffer (AddressSanitizer sees any that does), and the path list
+// stays whole.
 TEST(convert_listing, lines_written_in_room_stay_in_the_write_buffer)
 {
-    std::string listing = std::string(LONG_PREFIX_MOVE - 1, 'D') + "\\\n";
-    for (std::size_t line = 0; line < 200; ++line)
-        listing += std::string(line % 5 == 4 ? LONG_NAME_MOVE : SHORTEST_NAME, 'N') + (line % 2 ? "\r\n" : "\n");
+    const std::size_t NAMES[] = {SHORTEST_NAME,      SHORTEST_NAME,  SHORT_NAME_MOVE - 2, SHORTEST_NAME,
+                                 SHORT_NAME_MOVE,    SHORTEST_NAME,  LONG_NAME_MOVE - 2,  SHORTEST_NAME,
+                                 LONG_NAME_MOVE - 1, LONG_NAME_MOVE, SHORTEST_NAME};
+    std::string listing = std::string(LONG_PREFIX_MOVE - 1, 'D') + "\\\r\n";
+    for (std::size_t line = 0; line < 300; ++line)
+        listing += std::string(NAMES[line % std::size(NAMES)], 'N') + (line < 200 ? "\r\n" : "\n");
     const std::string expected = model_path_list(listing);
     for (std::size_t size = RUN_ROOM - 2; size < RUN_ROOM + 300; ++size)
         for (const runnable_line_scan& scan : runnable_line_scans())

@@ -25,10 +25,12 @@
 //
 // and, when it says yes, hand each line of the run to
 //
-//   bool take_plain_line(std::string_view text);
+//   bool take_plain_line(std::string_view text, bool cr_lf_follows);
 //
 // which takes it with fewer checks than on_line, or takes nothing and says
 // false: that line then goes to on_line, and so does the rest of the run.
+// `cr_lf_follows` tells that the text is followed by its CR LF, as every line
+// of the run is.
 // plain_lines_one_by_one is the handler that has no such shortcut.
 #pragma once
 
@@ -55,7 +57,7 @@ struct scanned_line {
 // For handlers that take every line through on_line.
 struct plain_lines_one_by_one {
     static bool room_for_plain_lines(std::size_t) { return false; }
-    static bool take_plain_line(std::string_view) { return false; }
+    static bool take_plain_line(std::string_view, bool) { return false; }
 };
 
 // Why a scan stopped, and where.

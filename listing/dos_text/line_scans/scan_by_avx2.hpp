@@ -67,18 +67,21 @@ struct scan_by_avx2 {
     LSTPATHS_AVX2 __attribute__((always_inline)) static const char* hand_out_plain_ending(
         const char* block, std::uint64_t lfs, std::uint64_t cr_lfs, const char* line, On_line& on_line)
     {
-        if (on_line.room_for_plain_lines(64)) {
-            while (lfs != 0) {
+        if (lfs != 0 && on_line.room_for_plain_lines(64)) {
+            for (;;) {
+                const std::uint64_t rest = _blsr_u64(lfs);
                 const auto lf = static_cast<unsigned>(_tzcnt_u64(lfs));
-                lfs = _blsr_u64(lfs);
+                lfs = rest;
                 const std::string_view text(line, static_cast<std::size_t>(text_end<ENDS>(block, lf, cr_lfs) - line));
-                if (__builtin_expect(!on_line.take_plain_line(text), 0)) {
+                if (__builtin_expect(!on_line.take_plain_line(text, ENDS == line_ends::cr_lf), 0)) {
                     if (!on_line(scanned_line{text, false}))
                         return nullptr;
                     line = block + lf + 1;
                     break;
                 }
                 line = block + lf + 1;
+                if (lfs == 0)
+                    break;
             }
         }
         while (lfs != 0) {
