@@ -136,7 +136,9 @@ bool reserve_prefix(path_list_writer& writer, std::size_t size);
 inline bool set_prefix(path_list_lines& lines, std::string_view text, std::size_t size, char last)
 {
     path_list_writer& writer = *lines.writer;
-    if (prefix_room(size) > writer.prefix.capacity && !reserve_prefix(writer, size))
+    // An open writer's prefix room is never below prefix_room(0), so a size
+    // within it fits.
+    if (size > writer.prefix.capacity && !reserve_prefix(writer, size))
         return false;
     char* const bytes = writer.prefix.bytes;
     if (text.size() <= SHORT_NAME_MOVE)
