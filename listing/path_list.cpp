@@ -33,10 +33,9 @@ path_list_lines start_path_list_lines(path_list_writer& writer)
     // points at LONG_PREFIX_MOVE bytes.
     static const char NO_PREFIX[LONG_PREFIX_MOVE] = {};
     byte_buffer& buffer = writer.text.buffer;
-    path_list_lines lines{&writer, buffer.bytes + buffer.size, buffer.bytes + buffer.capacity, nullptr, NO_PREFIX, 0,
-                          0, 0, {}};
+    path_list_lines lines{&writer, buffer.bytes + buffer.size, buffer.bytes + buffer.capacity,
+                          fixed_end_for(writer.text, 0), NO_PREFIX, 0, {}};
     std::memset(&lines.prefix_head, 0, sizeof lines.prefix_head);
-    fit_moves_to_prefix(lines, writer.text, 0);
     return lines;
 }
 

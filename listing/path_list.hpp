@@ -87,12 +87,6 @@ struct path_list_lines {
     const char* fixed_end;
     const char* prefix;  // never null, LONG_PREFIX_MOVE readable bytes from it
     std::size_t prefix_size;
-    // Of the names' lengths from SHORTEST_NAME up, how many
-    // write_path_line_in_room takes in the short moves under this prefix
-    // (none while it is longer than SHORT_PREFIX_MOVE), and how many in
-    // fixed-size moves of either size (none while it is longer than
-    // LONG_PREFIX_MOVE): those whose move also holds the two bytes after them.
-    std::size_t short_names_in_room, fixed_names_in_room;
     // The prefix's first SHORT_PREFIX_MOVE bytes, held where the short move
     // stores them from: a register, where one is that wide.
     block_of_32 prefix_head;
@@ -107,15 +101,12 @@ inline void end_path_list_lines(const path_list_lines& lines)
     buffer.size = static_cast<std::size_t>(lines.at - buffer.bytes);
 }
 
-// The fields of path_list_lines that follow from the prefix's size.
-inline void fit_moves_to_prefix(path_list_lines& lines, const dos_text_writer& text, std::size_t prefix_size)
+inline const char* fixed_end_for(const dos_text_writer& text, std::size_t prefix_size)
 {
     const byte_buffer& buffer = text.buffer;
-    lines.fixed_end = prefix_size <= SHORT_PREFIX_MOVE && buffer.capacity >= FIXED_LINE_ROOM
-                          ? buffer.bytes + (buffer.capacity - FIXED_LINE_ROOM + 1)
-                          : buffer.bytes;
-    lines.short_names_in_room = prefix_size <= SHORT_PREFIX_MOVE ? SHORT_NAME_MOVE - 2 - SHORTEST_NAME + 1 : 0;
-    lines.fixed_names_in_room = prefix_size <= LONG_PREFIX_MOVE ? LONG_NAME_MOVE - 2 - SHORTEST_NAME + 1 : 0;
+    return prefix_size <= SHORT_PREFIX_MOVE && buffer.capacity >= FIXED_LINE_ROOM
+               ? buffer.bytes + (buffer.capacity - FIXED_LINE_ROOM + 1)
+               : buffer.bytes;
 }
 
 // The room a prefix of `size` bytes is kept in: never less than the long
@@ -151,7 +142,7 @@ inline bool set_prefix(path_list_lines& lines, std::string_view text, std::size_
     lines.prefix = bytes;
     lines.prefix_size = size;
     std::memcpy(&lines.prefix_head, bytes, SHORT_PREFIX_MOVE);
-    fit_moves_to_prefix(lines, writer.text, size);
+    lines.fixed_end = fixed_end_for(writer.text, size);
     return true;
 }
 
@@ -232,10 +223,14 @@ inline bool has_room_for_lines_within(const path_list_lines& lines, std::size_t 
 // is followed by CR LF in its text when `cr_lf_follows`.
 inline bool write_path_line_in_room(path_list_lines& lines, std::string_view name, bool cr_lf_follows)
 {
+    // Of the names' lengths from SHORTEST_NAME up, those whose move also
+    // holds the two bytes after them, under a prefix the moves take.
     const std::size_t lengths_up = name.size() - SHORTEST_NAME;
-    if (__builtin_expect(lengths_up < lines.short_names_in_room, 1))
+    const std::size_t short_names = lines.prefix_size <= SHORT_PREFIX_MOVE ? SHORT_NAME_MOVE - 2 - SHORTEST_NAME + 1 : 0;
+    const std::size_t fixed_names = lines.prefix_size <= LONG_PREFIX_MOVE ? LONG_NAME_MOVE - 2 - SHORTEST_NAME + 1 : 0;
+    if (__builtin_expect(lengths_up < short_names, 1))
         write_short_moves(lines, name, cr_lf_follows);
-    else if (lengths_up < lines.fixed_names_in_room)
+    else if (lengths_up < fixed_names)
         write_long_moves(lines, name, cr_lf_follows);
     else
         return false;
