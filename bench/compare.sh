@@ -2,8 +2,10 @@
 # Whole runs side by side, on listings of three shapes (bench/make_listing's
 # 8.3, long and short), each run started by itself through bench/launch (no
 # shell between: the kernel's account of that child alone), dirty data
-# written back (sync) before every run outside its timing, the contenders'
-# order rotated every round:
+# written back (sync) before every run outside its timing, the contenders
+# in a new order every round (shuffled from a fixed seed, so that no
+# contender always follows the same one: a run right after a large write
+# meets the kernel still busy with it):
 #   lstpaths-new    lstpaths into a new output file
 #   cat-new         cat writing the same path list into a new file
 #   floor-new       bench/io_floor: lstpaths' own reads and writes, no conversion
@@ -62,9 +64,14 @@ for shape in $shapes; do
   cp copy-source.lst cat-old.lst
   contenders=(lstpaths-new cat-new floor-new lstpaths-old cat-old mawk)
   [ -z "$baseline" ] || contenders+=(baseline-new)
+  RANDOM=7
   for ((round = 0; round < rounds; round++)); do
-    for ((i = 0; i < ${#contenders[@]}; i++)); do
-      who=${contenders[(i + round) % ${#contenders[@]}]}
+    order=("${contenders[@]}")
+    for ((i = ${#order[@]} - 1; i > 0; i--)); do
+      j=$((RANDOM % (i + 1)))
+      who=${order[i]}; order[i]=${order[j]}; order[j]=$who
+    done
+    for who in "${order[@]}"; do
       case $who in
         lstpaths-new) rm -f lstpaths-new.lst; run "$who" "$lstpaths" lstpaths-new.lst ;;
         cat-new) rm -f cat-new.lst; run "$who" --stdout cat-new.lst cat copy-source.lst ;;
