@@ -110,18 +110,41 @@ function(behaviour_bytes written out)
   set(${out} "${v}" PARENT_SCOPE)
 endfunction()
 
-# The arguments of a run as written: one element each, decoded.
-function(behaviour_arguments element out)
+# The bytes a value as written stands for on a host that names the row's
+# folder `dir` (<DIR>), whose last part is `name` (<NAME>); not an @file.
+function(behaviour_bytes_in written dir name out)
+  string(REPLACE "<DIR>" "${dir}" written "${written}")
+  string(REPLACE "<NAME>" "${name}" written "${written}")
+  behaviour_bytes("${written}" bytes)
+  set(${out} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+# The names or arguments of one value, one element each, decoded so.
+function(behaviour_words_in element dir name out)
   behaviour_value("${element}" value)
-  set(args "")
+  set(words "")
   if(NOT value STREQUAL "")
-    string(REPLACE " " ";" words "${value}")
-    foreach(word ${words})
-      behaviour_bytes("${word}" arg)
-      list(APPEND args "${arg}")
+    string(REPLACE " " ";" written "${value}")
+    foreach(word IN LISTS written)
+      behaviour_bytes_in("${word}" "${dir}" "${name}" word)
+      list(APPEND words "${word}")
     endforeach()
   endif()
-  set(${out} "${args}" PARENT_SCOPE)
+  set(${out} "${words}" PARENT_SCOPE)
+endfunction()
+
+# The bytes, in hex, that the written part of an `after` value stands for:
+# an @file of the folder `tests` as it is (file(READ) without HEX would drop
+# its CRs), or the value's bytes decoded so.
+function(behaviour_hex_in written dir name tests out)
+  if(written MATCHES "^@")
+    string(SUBSTRING "${written}" 1 -1 from)
+    file(READ "${tests}/${from}" hex HEX)
+  else()
+    behaviour_bytes_in("${written}" "${dir}" "${name}" bytes)
+    string(HEX "${bytes}" hex)
+  endif()
+  set(${out} "${hex}" PARENT_SCOPE)
 endfunction()
 
 # The row files and the names of those that hold on `host`.
