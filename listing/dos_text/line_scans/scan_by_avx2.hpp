@@ -112,7 +112,6 @@ struct scan_by_avx2 {
     LSTPATHS_AVX2 static line_scan_stop scan(const char* from, const char* end, On_line& handler)
     {
         static_assert(TEXT_SLACK >= 64, "a block begun before the end stays in the zeros past it");
-        constexpr std::uint64_t LAST_BYTE = std::uint64_t{1} << 63;
         On_line on_line = handler;
         const char* line = from;      // where the line under way starts
         std::uint64_t cr_before = 0;  // 1 when the byte before the block is a CR
@@ -122,12 +121,12 @@ struct scan_by_avx2 {
             const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
             const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
             const std::uint64_t lfs = equal_64(low, high, '\n'), crs = equal_64(low, high, '\r');
-            const std::uint64_t crs_before = crs << 1 | cr_before;
-            // A CR is stray unless an LF follows it; of a CR that ends the
-            // block, the next block's first byte tells, as a stray CR there.
-            const std::uint64_t stray_crs = (crs & ~(lfs >> 1) & ~LAST_BYTE) | (cr_before & ~lfs);
+            const std::uint64_t after_crs = crs << 1 | cr_before;
             cr_before = crs >> 63;
-            const std::uint64_t cr_lfs = lfs & crs_before;
+            // A CR is stray unless an LF follows it: the byte after a stray
+            // CR, in the same line, stands for it.
+            const std::uint64_t stray_crs = after_crs & ~lfs;
+            const std::uint64_t cr_lfs = after_crs & lfs;
             std::uint64_t odd_lfs = lfs_after_marks(lfs, stray_crs | equal_64(low, high, '\\'), odd_carry);
             const std::uint64_t stray_lfs = lfs_after_marks(lfs, stray_crs, stray_carry);
             std::uint64_t left = lfs;
