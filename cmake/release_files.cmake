@@ -88,7 +88,7 @@ endfunction()
 host_build(windows --toolchain ${SOURCE}/cmake/mingw-w64-x86_64.cmake)
 cpack_zip(windows)
 file(COPY_FILE ${stage}/windows/lstpaths-${VERSION}-win64.zip ${out}/lstpaths-${VERSION}-win64.zip)
-host_build(dos --toolchain ${SOURCE}/cmake/dos-i386-com.cmake)
+host_build(dos -DLSTPATHS_DOS=ON)
 cpack_zip(dos)
 file(COPY_FILE ${stage}/dos/LSTPATHS.zip ${out}/LSTPATHS.ZIP)
 

@@ -83,7 +83,50 @@ void append_sized_group(std::string& out, random_bytes& rng, unsigned prefix_low
     }
 }
 
+// One line of an odd listing: any byte but LF, CR and Ctrl-Z, with a
+// backslash in some, stray CRs now and then, and a length that is short,
+// ordinary or long enough to cross a read of 2 KiB.
+void append_odd_line(std::string& out, random_bytes& rng)
+{
+    const unsigned kind = rng.below(16);
+    const unsigned length = kind < 3 ? rng.below(2) : kind < 14 ? rng.between(2, 80) : rng.between(300, 3000);
+    const bool directory = rng.below(3) == 0;
+    for (unsigned i = 0; i < length; ++i) {
+        const unsigned pick = rng.below(40);
+        if (pick == 0)
+            out += '\r';
+        else if (pick == 1)
+            out += '\0';
+        else if (pick < 4)
+            out += static_cast<char>(0x80 + rng.below(128));
+        else if (pick == 4 && directory)
+            out += '\\';
+        else if (pick == 5)
+            out += ' ';
+        else
+            out += NAME_CHARS[rng.below(sizeof NAME_CHARS - 1)];
+    }
+    if (directory && rng.below(2) == 0)
+        out += '\\';
+}
+
 } // namespace
+
+void make_odd_listing(std::string& out, std::uint64_t size, std::uint64_t seed)
+{
+    random_bytes rng{seed};
+    while (out.size() < size) {
+        append_odd_line(out, rng);
+        const unsigned end = rng.below(8);
+        out += end < 4 ? "\r\n" : end < 6 ? "\n" : end == 6 ? "\r\r\n" : "\r\r\n\n";
+    }
+    // The last line's end, or none; now and then a Ctrl-Z inside, with
+    // text after it.
+    if (rng.below(3) == 0)
+        append_odd_line(out, rng);
+    if (!out.empty() && rng.below(6) == 0)
+        out.insert(rng.below(static_cast<unsigned>(out.size())), "\x1A");
+}
 
 bool shape_named(const char* name, listing_shape& shape)
 {

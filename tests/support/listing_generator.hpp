@@ -1,6 +1,6 @@
 // Listings in three shapes, CR LF line ends and a blank line after some
-// groups, for the benchmarks and the tests; the same seed gives the same
-// bytes everywhere.
+// groups, for the benchmarks and the tests, and listings of odd bytes for the
+// tests; the same seed gives the same bytes everywhere.
 #pragma once
 
 #include <cstdint>
@@ -28,3 +28,9 @@ bool shape_named(const char* name, listing_shape& shape);
 // holds at least `size` bytes.
 void make_listing(std::string& out, std::uint64_t size, std::uint64_t seed,
                   listing_shape shape = listing_shape::dos_names);
+
+// Appends lines of odd bytes to `out` until it holds at least `size` bytes:
+// NULs, 8-bit bytes and stray CRs in lines; CR LF, LF, CR CR LF and empty
+// lines; lines short, ordinary and longer than a read of 2 KiB; now and then
+// no last line end, or a Ctrl-Z with text after it.
+void make_odd_listing(std::string& out, std::uint64_t size, std::uint64_t seed);

@@ -9,10 +9,9 @@
 # to FFFEh whatever the memory given; DOSBox-X sets it inside the block); the
 # host names the emulator and its processor:
 #   HOST=dosbox          Debian's DOSBox (a 386 or later): every case
-#   HOST=dosbox-x        DOSBox-X under node as a 386: the cases that tell
-#                        hosts apart (conversions, messages, memory)
-#   HOST=dosbox-x-8086   DOSBox-X as an 8086 or a 286: the processor refusal
-#   HOST=dosbox-x-286
+#   HOST=dosbox-x        DOSBox-X under node as a 386, an 8086 or a 286: the
+#   HOST=dosbox-x-8086   cases but for the floppy's, the host folder's (it has
+#   HOST=dosbox-x-286    none under node), the large listing and the screen
 #   cmake -DMODE=list  -DHOST=host -P dosbox_cases.cmake   (prints the cases)
 #   cmake -DMODE=run   -DHOST=host -DWORK=dir -DLSTPATHS=lstpaths.com -DSCRDUMP=scrdump.com
 #         -DEXECIN=execin.com -DMAP=lstpaths.map -DMAKE_TEST_LISTING=make_test_listing
@@ -32,11 +31,12 @@ set(LISTING "C:\\UPLOAD${CRLF}FIRST.ZIP${CRLF}SECOND.ARC${CRLF}${CRLF}D:\\TOOLS\
 set(PATH_LIST "C:\\UPLOAD\\FIRST.ZIP${CRLF}C:\\UPLOAD\\SECOND.ARC${CRLF}D:\\TOOLS\\X.EXE${CRLF}")
 set(USAGE "${CRLF}Invalid command.  Usage: lstpaths outfile.ext${CRLF}")
 set(NO_MEMORY "${CRLF}ERROR.  Not enough memory")
-set(NEEDS_386 "${CRLF}ERROR.  Needs an 80386 or later")
+set(OLD_DOS "${CRLF}ERROR.  Needs DOS 3.0 or later")
 set(RUN "C:\\LSTPATHS.COM")
 # The longest line lstpaths.com takes whole.
 set(LINE_LIMIT 16368)
 
+# The rows and cases of a host are its emulator's, whatever the processor.
 if(HOST STREQUAL "dosbox")
   set(EMULATOR dosbox)
 elseif(HOST MATCHES "^dosbox-x(-(8086|286))?$")
@@ -223,7 +223,7 @@ function(row_words dir element out)
 endfunction()
 
 function(setup_row name dir)
-  behaviour_read("${BEHAVIOURS}/${name}.txt" ${HOST})
+  behaviour_read("${BEHAVIOURS}/${name}.txt" ${EMULATOR})
   file(WRITE "${WORK}/rows/${name}" "${dir}")
   file(MAKE_DIRECTORY "${C}/${dir}" "${C}/RES")
   # The folders are made from inside as well: DOSBox-X is handed only the
@@ -259,7 +259,7 @@ function(setup_row name dir)
 endfunction()
 
 function(check_row name)
-  behaviour_read("${BEHAVIOURS}/${name}.txt" ${HOST})
+  behaviour_read("${BEHAVIOURS}/${name}.txt" ${EMULATOR})
   file(READ "${WORK}/rows/${name}" dir)
   behaviour_value("${behaviour_status}" status)
   if(NOT status MATCHES "^[01]$" OR behaviour_run STREQUAL "")
@@ -300,22 +300,25 @@ macro(dos_case name)
   set(case_hosts_${name} ${ARGN})
 endmacro()
 
-# Before the 386: refused before anything else, with or without an argument,
-# touching no file.
-dos_case(processor dosbox-x-8086 dosbox-x-286)
-function(setup_processor)
-  put(CPU KORVEX.VDX "${LISTING}")
-  put(CPU OLD.LST "keep me")
-  dos_run(CPU 1 "${RUN} NEW.LST")
-  dos_run(CPU 2 "${RUN}")
-  dos_run(CPU 3 "${RUN} OLD.LST")
+# DOS 2 (DOSBox's VER SET) has no canonical names and no Fail answer to a
+# critical error: refused before anything else, touching no file.
+dos_case(dos_2_refused dosbox)
+function(setup_dos_2_refused)
+  put(DOS2 KORVEX.VDX "${LISTING}")
+  put(DOS2 OLD.LST "keep me")
+  dos_batch("VER SET 2 11${CRLF}")
+  dos_run(DOS2 1 "${RUN} NEW.LST")
+  dos_run(DOS2 2 "${RUN} OLD.LST")
+  dos_batch("VER SET 5 0${CRLF}")
+  dos_run(DOS2 3 "${RUN} NEW.LST")
 endfunction()
-function(check_processor)
-  foreach(number 1 2 3)
-    expect_run(CPU ${number} 1 "${NEEDS_386}")
+function(check_dos_2_refused)
+  foreach(number 1 2)
+    expect_run(DOS2 ${number} 1 "${OLD_DOS}")
   endforeach()
-  expect_bytes(CPU OLD.LST "keep me")
-  expect_names(CPU KORVEX.VDX OLD.LST OUT1.TXT OUT2.TXT OUT3.TXT ST1.TXT ST2.TXT ST3.TXT)
+  expect_bytes(DOS2 OLD.LST "keep me")
+  expect_run(DOS2 3 0 "")
+  expect_bytes(DOS2 NEW.LST "${PATH_LIST}")
 endfunction()
 
 # The shared table of conversion cases, TAB01 onwards.
@@ -348,6 +351,41 @@ function(check_conversion_table)
     file(READ "${C}/${dir}/CASE" name)
     expect_run(${dir} 1 0 "")
     expect_same_file(${dir} OUT.LST "${CONVERSIONS}/${name}.lst")
+  endforeach()
+endfunction()
+
+# Listings of odd bytes from the tests' generator, each converted as the
+# tests' model converts it, in place of the fuzzing the C++ conversion gets:
+# NULs, 8-bit bytes, stray CRs, CR CR LF and LF lines, lines across the 2 KiB
+# reads, Ctrl-Z, no last line end. Each host and processor gets listings of
+# its own.
+set(ODD_LISTINGS 200)
+dos_case(odd_listings_as_the_model dosbox dosbox-x)
+function(setup_odd_listings_as_the_model)
+  string(LENGTH "${HOST}" seed)
+  file(MAKE_DIRECTORY "${WORK}/odd")
+  execute_process(COMMAND "${MAKE_TEST_LISTING}" odd ${ODD_LISTINGS} ${seed} "${WORK}/odd" COMMAND_ERROR_IS_FATAL ANY)
+  file(GLOB listings "${WORK}/odd/*.VDX")
+  foreach(listing ${listings})
+    # One folder each, at the top: DOSBox-X makes no folder of a folder.
+    get_filename_component(name "${listing}" NAME_WE)
+    string(REPLACE "L" "ODD" dir "${name}")
+    file(MAKE_DIRECTORY "${C}/${dir}")
+    file(COPY_FILE "${listing}" "${C}/${dir}/KORVEX.VDX")
+    dos_run(${dir} 1 "${RUN} OUT.LST")
+  endforeach()
+endfunction()
+function(check_odd_listings_as_the_model)
+  file(GLOB expected "${WORK}/odd/*.LST")
+  list(LENGTH expected count)
+  if(NOT count EQUAL ODD_LISTINGS)
+    fail("${count} odd listings, not ${ODD_LISTINGS}")
+  endif()
+  foreach(path_list ${expected})
+    get_filename_component(name "${path_list}" NAME_WE)
+    string(REPLACE "L" "ODD" dir "${name}")
+    expect_run(${dir} 1 0 "")
+    expect_same_file(${dir} OUT.LST "${path_list}")
   endforeach()
 endfunction()
 
@@ -560,12 +598,20 @@ function(check_output_on_a_full_host_folder)
       continue()
     endif()
     expect_run(${dir} 1 1 "${CRLF}ERROR.  Cannot write E:\\N${row_number}\\PATHS.LST")
-    # What fitted stays: the path list's first bytes, the room full.
+    # What fitted stays, cut back to its last whole line: the path list's
+    # longest run of whole lines within the room.
+    file(READ "${expected}" fitted HEX LIMIT ${room})
+    string(FIND "${fitted}" "0d0a" last_end REVERSE)
+    set(whole 0)
+    if(last_end GREATER_EQUAL 0)
+      math(EXPR whole "(${last_end} + 4) / 2")
+    endif()
+    math(EXPR hex_length "${whole} * 2")
+    string(SUBSTRING "${fitted}" 0 ${hex_length} whole_hex)
     file(SIZE "${paths}" size)
     file(READ "${paths}" held HEX)
-    file(READ "${expected}" start HEX LIMIT ${size})
-    if(NOT size EQUAL room OR NOT held STREQUAL start)
-      fail("E:\\N${row_number}\\PATHS.LST (${past} bytes past the room of ${room}) holds ${size} bytes, not the path list's first ${room}")
+    if(NOT size EQUAL whole OR NOT held STREQUAL whole_hex)
+      fail("E:\\N${row_number}\\PATHS.LST (${past} bytes past the room of ${room}) holds ${size} bytes, not the path list's first ${whole}, its whole lines within the room")
     endif()
   endforeach()
   message(STATUS "path lists from ${HOSTFULL_ROWS} bytes past a host folder's room")
@@ -664,33 +710,42 @@ function(check_screen)
 endfunction()
 
 # Little memory: the program run by EXECIN in a block of N paragraphs right
-# below a guard block, which must come back whole: a block too small to
-# start, one too small for the buffers, one that converts, and every second
-# size between the last two.
-# The blocks, in paragraphs, from the program's end (the _end of its linker
-# map) and the 6 KiB its entry keeps for the stack: tiny, too small to start;
-# no_buffers, starts but cannot have its buffers; enough, converts (and fails
-# a long line as a read); and long_sweep, two windows (first block, count):
-# where lines of the limit first convert (two lines, a read and a 2 KiB
-# write) and where writes become 8 KiB (6 KiB more), each some hundreds of
-# bytes later for what the heap keeps beside them and the environment's copy,
-# so each window runs from its estimate on. A block also holds the copy of
-# the environment DOS makes, some 10 to 30 paragraphs.
+# below a guard block, which must come back whole. The blocks come from
+# nasm's map of lstpaths.com (where its rooms start, the stack's room, the
+# least rooms and their most), and hold the copy of the environment DOS
+# makes as well, some 10 to 30 paragraphs:
+#   tiny         holds the program but not its stack's room: Not enough memory
+#   no_buffers   holds the stack but not the least rooms: Not enough memory
+#   enough       600 paragraphs, in which the example converts (and a long
+#                line fails as a read); every second size up to it from
+#                no_buffers converts or has not enough memory, in that order
+#   long_sweep   two windows (first block, count) a paragraph apart: where
+#                lines of the limit first convert, the line and prefix rooms
+#                at their most, and where the write room reaches its most
+function(map_value name out)
+  file(STRINGS "${MAP}" line REGEX "^ *[0-9A-F]+ .* ${name}$")
+  if(NOT line MATCHES "^ *([0-9A-F]+) ")
+    message(FATAL_ERROR "${MAP} holds no ${name}")
+  endif()
+  math(EXPR value "0x${CMAKE_MATCH_1}")
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
 function(memory_blocks)
   file(COPY_FILE "${EXECIN}" "${C}/EXECIN.COM")
-  file(STRINGS "${MAP}" end_line REGEX "^ +0x[0-9a-f]+ +_end = \\.")
-  string(REGEX REPLACE "^ +0x0*([0-9a-f]+) .*" "\\1" end_hex "${end_line}")
-  math(EXPR needed "(0x${end_hex} + 6144 + 15) / 16")
-  math(EXPR tiny "${needed} - 40")
-  math(EXPR no_buffers "${needed} + 60")
-  math(EXPR enough "${needed} + 560")
-  math(EXPR lines "(2 * 16384 + 2112 + 2048) / 16")
-  math(EXPR small_from "${needed} + ${lines} - 10")
-  math(EXPR large_from "${small_from} + 6144 / 16")
+  foreach(name rooms STACK_ROOM LEAST_ROOMS LINE_MOST LINE_LEAST WRITE_MOST WRITE_LEAST)
+    map_value(${name} ${name})
+  endforeach()
+  math(EXPR stack_needed "(${rooms} + ${STACK_ROOM} + 15) / 16")
+  math(EXPR least "(${rooms} + ${STACK_ROOM} + ${LEAST_ROOMS} + 15) / 16")
+  math(EXPR tiny "${stack_needed}")
+  math(EXPR no_buffers "${least} - 20")
+  set(enough 600)
+  math(EXPR lines_from "${least} + 2 * (${LINE_MOST} - ${LINE_LEAST}) / 16 - 10")
+  math(EXPR write_from "${lines_from} + (${WRITE_MOST} - ${WRITE_LEAST}) / 16")
   set(tiny ${tiny} PARENT_SCOPE)
   set(no_buffers ${no_buffers} PARENT_SCOPE)
   set(enough ${enough} PARENT_SCOPE)
-  set(long_sweep "${small_from};160;${large_from};160" PARENT_SCOPE)
+  set(long_sweep "${lines_from};160;${write_from};160" PARENT_SCOPE)
 endfunction()
 
 dos_case(little_memory dosbox dosbox-x)
@@ -725,7 +780,12 @@ function(check_little_memory)
   file(READ "${C}/MEMSIZES" sizes)
   message(STATUS "blocks of ${sizes} paragraphs")
   set(guarded "status 1, guard intact${CRLF}")
-  expect_run(MEMTINY 1 0 "${NO_MEMORY}${guarded}")
+  if(EMULATOR STREQUAL "dosbox-x")
+    # DOSBox-X loads no .COM in a block that small: EXECIN says so.
+    expect_run(MEMTINY 1 other "cannot run C:\\LSTPATHS.COM${CRLF}")
+  else()
+    expect_run(MEMTINY 1 0 "${NO_MEMORY}${guarded}")
+  endif()
   expect_names(MEMTINY KORVEX.VDX OUT1.TXT ST1.TXT)
   expect_run(MEMBUF 1 0 "${NO_MEMORY}${guarded}")
   expect_names(MEMBUF KORVEX.VDX OUT1.TXT ST1.TXT)
@@ -838,11 +898,11 @@ endfunction()
 
 set(cases_here "")
 foreach(name ${host_cases})
-  if(HOST IN_LIST case_hosts_${name})
+  if(EMULATOR IN_LIST case_hosts_${name})
     list(APPEND cases_here ${name})
   endif()
 endforeach()
-behaviour_names_for("${BEHAVIOURS}" ${HOST} rows_here)
+behaviour_names_for("${BEHAVIOURS}" ${EMULATOR} rows_here)
 
 if(MODE STREQUAL "list")
   list(APPEND cases_here ${rows_here})
