@@ -22,11 +22,14 @@ rm -rf "$work" && mkdir -p "$work/c"
 cp "$lstpaths" "$work/c/LSTPATHS.COM"
 cp "$dos/bench/dos/copy_file.com" "$work/c/COPYFILE.COM"
 cp "$dos/bench/dos/ticks.com" "$work/c/TICKS.COM"
-# The benchmark's own listing where it is built, else the tests' generator.
+# The benchmark's own listing where it is built, else the tests' generator
+# of the DOS build (the same generator, the same seed).
 if [ -x "$top/build/bench/bench/make_listing" ]; then
   "$top/build/bench/bench/make_listing" "$size" 7 >"$work/c/KORVEX.VDX"
+elif [ -x "$top/build/dos/tests/make_test_listing" ]; then
+  "$top/build/dos/tests/make_test_listing" "$size" 7 "$work/c/KORVEX.VDX" "$work/c/PATHS.LST"
 else
-  perl "$top/tests/cli/host/dos/make_listing.pl" "$size" >"$work/c/KORVEX.VDX"
+  echo "needs build/bench (cmake --workflow --preset bench) or build/dos for the listing" >&2; exit 1
 fi
 perl "$top/bench/paths.pl" <"$work/c/KORVEX.VDX" >"$work/c/PATHS.LST"
 
@@ -62,5 +65,5 @@ awk -v a="$t0" -v b="$t1" -v c="$t2" -v lines="$(wc -l <"$work/c/KORVEX.VDX")" \
   printf "listing: %d bytes, %d lines; path list %d bytes; DOSBox cycles=fixed %d\n", in_bytes, lines, out_bytes, cycles
   printf "lstpaths.com                     %6.2f s emulated\n", convert
   printf "copy of the path list (2 KiB)    %6.2f s emulated\n", copy
-  printf "lstpaths / copy                  %6.2f   (target <= 2)\n", convert / copy
+  printf "lstpaths / copy                  %6.2f   (target <= 1.1)\n", convert / copy
 }'

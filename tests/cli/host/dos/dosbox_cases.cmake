@@ -459,6 +459,34 @@ function(check_read_only_output_refused)
   endif()
 endfunction()
 
+# The output filling the floppy: "Cannot write", and the path list's first
+# bytes on the disk, the room full (copied to C: to be read). The cut back to
+# the last whole line is a write of nothing where the last line ends, which
+# DOSBox's code for disk images ignores (its host folders and DOS itself do
+# not): the host folder case checks the cut.
+dos_case(full_floppy_keeps_what_reached_it dosbox)
+function(setup_full_floppy_keeps_what_reached_it)
+  string(REPEAT "NAME.TXT${CRLF}" 30000 names)
+  put(FLOPPY KORVEX.VDX "C:\\X${CRLF}${names}")
+  dos_run(FLOPPY 1 "${RUN} A:\\CUT.LST")
+  dos_batch("COPY A:\\CUT.LST C:\\FLOPPY\\CUT.LST > NUL${CRLF}DEL A:\\CUT.LST${CRLF}")
+endfunction()
+function(check_full_floppy_keeps_what_reached_it)
+  expect_run(FLOPPY 1 1 "${CRLF}ERROR.  Cannot write A:\\CUT.LST")
+  expect_dos_file(FLOPPY CUT.LST held)
+  if(held STREQUAL "")
+    return()
+  endif()
+  file(SIZE "${held}" size)
+  string(REPEAT "C:\\X\\NAME.TXT${CRLF}" 30000 path_list)
+  string(SUBSTRING "${path_list}" 0 ${size} start)
+  string(HEX "${start}" start)
+  file(READ "${held}" bytes HEX)
+  if(size LESS 300000 OR NOT bytes STREQUAL start)
+    fail("A:\\CUT.LST holds ${size} bytes, not the path list's first bytes filling the floppy")
+  endif()
+endfunction()
+
 # A listing of a few megabytes from the tests' generator, and the path list
 # the tests' model gives for it.
 dos_case(large_listing dosbox)

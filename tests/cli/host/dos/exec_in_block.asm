@@ -421,8 +421,8 @@ words_intact:
         clc
         ret
 
-; Writes CX bytes at DX to standard output (what DOS did not write, nothing
-; else can).
+; Writes CX bytes at DX to standard output. A failed write is not told:
+; standard output is where it would be told.
 ; In: DX, CX. Changes AX, BX.
 say:
         mov     ah, 40h
