@@ -302,7 +302,7 @@ endmacro()
 
 # DOS 2 (DOSBox's VER SET) has no canonical names and no Fail answer to a
 # critical error: refused before anything else, touching no file.
-dos_case(dos_2_refused dosbox)
+dos_case(dos_2_refused dosbox dosbox-x)
 function(setup_dos_2_refused)
   put(DOS2 KORVEX.VDX "${LISTING}")
   put(DOS2 OLD.LST "keep me")
