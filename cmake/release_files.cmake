@@ -57,7 +57,12 @@ file(COPY_FILE ${stage}/debian/lstpaths_${VERSION}_${arch}.deb ${out}/lstpaths_$
 
 # The Linux programs, static, so that they run on any Linux of their
 # processor: no C library, libstdc++ or libgcc_s of a given version needed.
-# armhf's C library has no static-pie start files; the others' have.
+# Hardened as Debian's flags harden the .deb's program (dpkg-buildflags with
+# hardening=+all): a stack protector, _FORTIFY_SOURCE=2, RELRO bound now,
+# and position-independent where the C library has static-pie start files,
+# as all but armhf's have. Their build folders stay for the release checks
+# (tests/release/static_programs.cmake), their compile commands kept.
+set(hardening "-fstack-protector-strong -D_FORTIFY_SOURCE=2")
 foreach(target x86_64 i686 armhf aarch64)
   set(link -static-pie)
   if(target STREQUAL x86_64)
@@ -70,7 +75,8 @@ foreach(target x86_64 i686 armhf aarch64)
   else()
     set(toolchain --toolchain ${SOURCE}/cmake/aarch64-linux-gnu.cmake)
   endif()
-  host_build(linux-${target} ${toolchain} -DCMAKE_EXE_LINKER_FLAGS=${link})
+  host_build(linux-${target} ${toolchain} "-DCMAKE_CXX_FLAGS=${hardening}"
+             "-DCMAKE_EXE_LINKER_FLAGS=${link} -Wl,-z,relro -Wl,-z,now" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
   set(name lstpaths-${VERSION}-linux-${target})
   run(${CMAKE_COMMAND} --install ${hosts}/linux-${target} --prefix ${stage}/${name} --strip)
   file(GLOB_RECURSE members RELATIVE ${stage} ${stage}/${name}/*)
