@@ -1,13 +1,12 @@
-# The packages, one kind for each host, each as its ecosystem has them:
-#   DOS      LSTPATHS.ZIP in the FreeDOS layout, with the sources as
-#            SOURCE/LSTPATHS/SOURCES.ZIP
-#   Windows  lstpaths-VERSION-win64.zip: lstpaths.exe stripped, README.txt
-#            and LICENSE.txt in CR LF
-#   others   the install tree: bin/, share/man/, share/doc/lstpaths/ (the
-#            Debian package in debian/ installs the same, less the files
-#            debhelper installs itself)
-# cmake/release_files.cmake makes them, the .deb, a static Linux tar.gz for
-# each processor and the source tarball into build/release-files.
+# What each host's install holds, laid out as its ecosystem has packages:
+#   DOS      the FreeDOS layout of LSTPATHS.ZIP, with the sources as
+#            SOURCE/LSTPATHS/SOURCES.ZIP (CPack zips it for the dos preset)
+#   Windows  lstpaths.exe, README.txt and LICENSE.txt in CR LF
+#   others   bin/, share/man/, share/doc/lstpaths/ (the Debian package in
+#            debian/ installs the same, less the files debhelper installs
+#            itself)
+# cmake/release_files.cmake archives the stripped installs, and makes the
+# .deb and the source tarball, into build/release-files.
 set(CPACK_PACKAGE_NAME lstpaths)
 set(CPACK_PACKAGE_VENDOR "lstpaths developers")
 set(CPACK_PACKAGE_CONTACT "lstpaths maintainers <maintainers@users.noreply.c-seed-dc238fe0.example>")
@@ -40,11 +39,6 @@ elseif(WIN32)
   configure_file(LICENSE ${win_docs}/LICENSE.txt @ONLY NEWLINE_STYLE DOS)
   install(TARGETS lstpaths RUNTIME DESTINATION .)
   install(FILES ${win_docs}/README.txt ${win_docs}/LICENSE.txt DESTINATION .)
-  set(CPACK_PACKAGE_FILE_NAME lstpaths-${PROJECT_VERSION}-win64)
-  set(CPACK_STRIP_FILES ON)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-  include(CPack)
 else()
   # The man page and the changelog are installed compressed, as Debian has
   # them; gzip -n keeps no name or time stamp, so the same sources give the
@@ -72,7 +66,7 @@ else()
   # Every package and archive of a release (cmake --workflow --preset release).
   add_custom_target(release_files
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${CMAKE_BINARY_DIR}
-            -DVERSION=${PROJECT_VERSION} -DCPACK=${CMAKE_CPACK_COMMAND}
+            -DVERSION=${PROJECT_VERSION}
             -P ${PROJECT_SOURCE_DIR}/cmake/release_files.cmake
     DEPENDS lstpaths compressed_docs USES_TERMINAL VERBATIM)
 endif()

@@ -10,7 +10,7 @@
 # it writes them, build paths mapped out (cmake/reproducible_build.cmake).
 # A checkout with changes is refused: every file would not be the commit's.
 # Run by the release_files target of the release preset's build:
-#   cmake -DSOURCE=dir -DBUILD=build_dir -DVERSION=x.y.z -DCPACK=cpack -P release_files.cmake
+#   cmake -DSOURCE=dir -DBUILD=build_dir -DVERSION=x.y.z -P release_files.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/source_files.cmake)
 set(out ${SOURCE}/build/release-files)
@@ -46,6 +46,15 @@ function(host_build name)
   run(${CMAKE_COMMAND} --build ${dir})
 endfunction()
 
+# The install tree of the host build ${host}, stripped, as the archive
+# ${out}/${file}: under the folder ${top}, or at its top if that is empty.
+function(archive_install host top file)
+  set(tree ${stage}/${host})
+  run(${CMAKE_COMMAND} --install ${hosts}/${host} --prefix ${tree}/${top} --strip)
+  file(GLOB_RECURSE members RELATIVE ${tree} ${tree}/*)
+  lstpaths_archive(${tree} "${members}" ${out}/${file} ${epoch})
+endfunction()
+
 # The sources, and from them, as Debian builds packages, the .deb.
 set(sources lstpaths-${VERSION})
 lstpaths_source_archive(${SOURCE} ${out}/${sources}.tar.gz ${sources}/ ${epoch})
@@ -77,26 +86,15 @@ foreach(target x86_64 i686 armhf aarch64)
   endif()
   host_build(linux-${target} ${toolchain} "-DCMAKE_CXX_FLAGS=${hardening}"
              "-DCMAKE_EXE_LINKER_FLAGS=${link} -Wl,-z,relro -Wl,-z,now" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
-  set(name lstpaths-${VERSION}-linux-${target})
-  run(${CMAKE_COMMAND} --install ${hosts}/linux-${target} --prefix ${stage}/${name} --strip)
-  file(GLOB_RECURSE members RELATIVE ${stage} ${stage}/${name}/*)
-  lstpaths_archive(${stage} "${members}" ${out}/${name}.tar.gz ${epoch})
+  archive_install(linux-${target} lstpaths-${VERSION}-linux-${target} lstpaths-${VERSION}-linux-${target}.tar.gz)
 endforeach()
 
-# Windows and DOS, zipped by CPack as packaging.cmake lays them out. The
-# folders an install makes take the umask (CMAKE_INSTALL_DEFAULT_DIRECTORY_
-# PERMISSIONS is masked by it too), so CPack's in the zip as well: 022 then,
-# whatever the caller's.
-function(cpack_zip host)
-  run(sh -c "umask 022 && exec \"$0\" -G ZIP -B \"$1\" --config \"$2\""
-      ${CPACK} ${stage}/${host} ${hosts}/${host}/CPackConfig.cmake)
-endfunction()
+# Windows and DOS, zipped as the others are archived, from the install
+# trees packaging.cmake lays out.
 host_build(windows --toolchain ${SOURCE}/cmake/mingw-w64-x86_64.cmake)
-cpack_zip(windows)
-file(COPY_FILE ${stage}/windows/lstpaths-${VERSION}-win64.zip ${out}/lstpaths-${VERSION}-win64.zip)
+archive_install(windows lstpaths-${VERSION}-win64 lstpaths-${VERSION}-win64.zip)
 host_build(dos --toolchain ${SOURCE}/cmake/dos-i386-com.cmake)
-cpack_zip(dos)
-file(COPY_FILE ${stage}/dos/LSTPATHS.zip ${out}/LSTPATHS.ZIP)
+archive_install(dos "" LSTPATHS.ZIP)
 
 # The checksums, in the form sha256sum -c reads.
 file(GLOB files RELATIVE ${out} ${out}/*)

@@ -78,12 +78,25 @@ function(lstpaths_source_changes source out)
 endfunction()
 
 # An archive of the files ${members} (paths under ${stage}), tar.gz or zip
-# by the name's end, the same bytes whatever the folder, the time, TZ and
-# umask: modes made 0644 or 0755 (a clone made under umask 077 holds 0600
-# files), members in name order, owned by 0, dated ${epoch}; files only, so
-# that unpacking onto a prefix changes no folder already there.
+# by the name's end, the same bytes whatever the folder, the time, TZ, umask
+# and user: modes made 0644 or 0755 (a clone made under umask 077 holds 0600
+# files), members in name order, owned by 0 (a zip records no owner at all),
+# dated ${epoch}. A tar.gz holds files only, so that unpacking onto a prefix
+# changes no folder already there; a zip, which unpacks into a folder of its
+# own, their folders as well, as unzipping tools expect.
 function(lstpaths_archive stage members output epoch)
   execute_process(COMMAND chmod -R u+rw,go-w,a+rX ${stage} COMMAND_ERROR_IS_FATAL ANY)
+  if(output MATCHES "\\.(zip|ZIP)$")
+    foreach(member IN LISTS members)
+      string(REGEX MATCHALL "[^/]+/" parts "${member}")
+      set(folder "")
+      foreach(part IN LISTS parts)
+        string(APPEND folder ${part})
+        list(APPEND members ${folder})
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES members)
+  endif()
   list(SORT members)
   list(JOIN members "\n" list_text)
   file(WRITE ${output}.members "${list_text}\n")
@@ -96,8 +109,9 @@ function(lstpaths_archive stage members output epoch)
                     COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND gzip -9nf ${tar} COMMAND_ERROR_IS_FATAL ANY)
   elseif(name MATCHES "\\.(zip|ZIP)$")
-    # Info-ZIP's zip with -X: no owner, access or change time kept. Its one
-    # time, the DOS one, is local time: written as UTC, whatever TZ says.
+    # Info-ZIP's zip with -X: no owner, access or change time kept; -D: no
+    # folder but those listed. Its one time, the DOS one, is local time:
+    # written as UTC, whatever TZ says.
     find_program(ZIP_PROGRAM zip REQUIRED)
     execute_process(COMMAND find ${stage} -exec touch -h -d @${epoch} {} +
                     COMMAND_ERROR_IS_FATAL ANY)
