@@ -109,13 +109,13 @@ function(lstpaths_archive stage members output epoch)
                     COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND gzip -9nf ${tar} COMMAND_ERROR_IS_FATAL ANY)
   elseif(name MATCHES "\\.(zip|ZIP)$")
-    # Info-ZIP's zip with -X: no owner, access or change time kept; -D: no
-    # folder but those listed. Its one time, the DOS one, is local time:
-    # written as UTC, whatever TZ says.
+    # Info-ZIP's zip with -X: no owner, access or change time kept; without
+    # -r, the members listed and no others. Its one time, the DOS one, is
+    # local time: written as UTC, whatever TZ says.
     find_program(ZIP_PROGRAM zip REQUIRED)
     execute_process(COMMAND find ${stage} -exec touch -h -d @${epoch} {} +
                     COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP_PROGRAM} -X -D -9 -q ${output} -@
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP_PROGRAM} -X -9 -q ${output} -@
                     INPUT_FILE ${output}.members WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
   else()
     message(FATAL_ERROR "${output}: neither a .tar.gz nor a .zip")
