@@ -8,7 +8,8 @@
 # The same bytes from the same commit, whatever the folder, the time, TZ and
 # umask: SOURCE_DATE_EPOCH as cmake/source_files.cmake gives it, archives as
 # it writes them, build paths mapped out (cmake/reproducible_build.cmake).
-# A checkout with changes is refused: every file would not be the commit's.
+# Sources that differ from their commit, or from the source tarball they
+# were unpacked from, are refused: the files would not be theirs.
 # Run by the release_files target of the release preset's build:
 #   cmake -DSOURCE=dir -DBUILD=build_dir -DVERSION=x.y.z -P release_files.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -19,8 +20,8 @@ set(hosts ${BUILD}/release-hosts)
 
 lstpaths_source_changes(${SOURCE} changes)
 if(changes)
-  message(FATAL_ERROR "the checkout differs from its last commit, so the release would not be that "
-                      "commit's; commit or stash these first:\n${changes}")
+  message(FATAL_ERROR "the sources differ from the last commit or the source tarball they come from, "
+                      "so the release would not be theirs; commit, stash or remove these first:\n${changes}")
 endif()
 lstpaths_source_date_epoch(${SOURCE} epoch)
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
