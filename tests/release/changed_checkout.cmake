@@ -2,6 +2,7 @@
 # makes any file: an untracked file, a changed one, and changed ones that
 # an index flag hides from git status.
 #   cmake -DSOURCE=dir -DWORK=dir -P changed_checkout.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND git clone --quiet ${SOURCE} ${WORK}/lstpaths COMMAND_ERROR_IS_FATAL ANY)
 foreach(case "untracked.txt:" "README.md:" "README.md:--assume-unchanged" "LICENSE:--skip-worktree")

@@ -35,7 +35,7 @@ foreach(change "README.md~" "README.md")
   file(READ ${unpacked}/README.md readme)
   file(APPEND ${unpacked}/${change} "a change\n")
   release(status log)
-  if(status EQUAL 0 OR NOT log MATCHES "source tarball they come from" OR NOT log MATCHES "${change}"
+  if(status EQUAL 0 OR NOT log MATCHES "the sources differ from the last commit" OR NOT log MATCHES "${change}"
      OR EXISTS ${unpacked}/build/release-files)
     message(FATAL_ERROR "a release with ${change} changed was not refused (${status}):\n${log}")
   endif()
