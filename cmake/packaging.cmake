@@ -1,7 +1,8 @@
 # What each host's install holds, laid out as its ecosystem has packages:
 #   DOS      the FreeDOS layout of LSTPATHS.ZIP, with the sources as
 #            SOURCE/LSTPATHS/SOURCES.ZIP (CPack zips it for the dos preset)
-#   Windows  lstpaths.exe, README.txt and LICENSE.txt in CR LF
+#   Windows  lstpaths.exe, README.txt and LICENSE.txt in CR LF (the zip
+#            lstpaths-VERSION-win64.zip, or -win32 for 32-bit Windows)
 #   others   bin/, share/man/, share/doc/lstpaths/ (the Debian package in
 #            debian/ installs the same, less the files debhelper installs
 #            itself)
@@ -34,6 +35,14 @@ if(LSTPATHS_DOS)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   include(CPack)
 elseif(WIN32)
+  # The zip's name and the Windows it runs on, by the program's width.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(LSTPATHS_WINDOWS_ZIP lstpaths-${PROJECT_VERSION}-win32.zip)
+    set(LSTPATHS_WINDOWS_RUNS_ON "32-bit and 64-bit Windows 7 to 11")
+  else()
+    set(LSTPATHS_WINDOWS_ZIP lstpaths-${PROJECT_VERSION}-win64.zip)
+    set(LSTPATHS_WINDOWS_RUNS_ON "64-bit Windows 7 to 11")
+  endif()
   set(win_docs ${CMAKE_BINARY_DIR}/windows_package)
   configure_file(doc/windows/README.txt.in ${win_docs}/README.txt @ONLY NEWLINE_STYLE DOS)
   configure_file(LICENSE ${win_docs}/LICENSE.txt @ONLY NEWLINE_STYLE DOS)

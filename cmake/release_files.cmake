@@ -3,7 +3,8 @@
 #   lstpaths_VERSION_ARCH.deb              dpkg-buildpackage's, built from that tarball
 #   lstpaths-VERSION-linux-ARCH.tar.gz     a static lstpaths for x86_64, i686, armhf and
 #                                          aarch64: bin/, share/man/, share/doc/lstpaths/
-#   lstpaths-VERSION-win64.zip             a Release build for Windows (mingw-w64)
+#   lstpaths-VERSION-win64.zip             a Release build for Windows (mingw-w64), and
+#   lstpaths-VERSION-win32.zip             the same for 32-bit Windows
 #   LSTPATHS.ZIP                           the FreeDOS package of a Release build for DOS
 # The same bytes from the same commit, whatever the folder, the time, TZ and
 # umask: SOURCE_DATE_EPOCH as cmake/source_files.cmake gives it, archives as
@@ -68,9 +69,10 @@ file(COPY_FILE ${stage}/debian/lstpaths_${VERSION}_${arch}.deb ${out}/lstpaths_$
 # The Linux programs, static, so that they run on any Linux of their
 # processor: no C library, libstdc++ or libgcc_s of a given version needed.
 # Hardened as Debian's flags harden the .deb's program (dpkg-buildflags with
-# hardening=+all): a stack protector, _FORTIFY_SOURCE=2, RELRO bound now,
-# and position-independent where the C library has static-pie start files,
-# as all but armhf's have. Their build folders stay for the release checks
+# hardening=+all): a stack protector and _FORTIFY_SOURCE=2 here, RELRO bound
+# now as every POSIX build links (cli/CMakeLists.txt), and position-
+# independent where the C library has static-pie start files, as all but
+# armhf's have. Their build folders stay for the release checks
 # (tests/release/static_programs.cmake), their compile commands kept.
 set(hardening "-fstack-protector-strong -D_FORTIFY_SOURCE=2")
 foreach(target x86_64 i686 armhf aarch64)
@@ -86,7 +88,7 @@ foreach(target x86_64 i686 armhf aarch64)
     set(toolchain --toolchain ${SOURCE}/cmake/aarch64-linux-gnu.cmake)
   endif()
   host_build(linux-${target} ${toolchain} "-DCMAKE_CXX_FLAGS=${hardening}"
-             "-DCMAKE_EXE_LINKER_FLAGS=${link} -Wl,-z,relro -Wl,-z,now" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+             -DCMAKE_EXE_LINKER_FLAGS=${link} -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
   archive_install(linux-${target} lstpaths-${VERSION}-linux-${target} lstpaths-${VERSION}-linux-${target}.tar.gz)
 endforeach()
 
@@ -94,6 +96,8 @@ endforeach()
 # trees packaging.cmake lays out.
 host_build(windows --toolchain ${SOURCE}/cmake/mingw-w64-x86_64.cmake)
 archive_install(windows lstpaths-${VERSION}-win64 lstpaths-${VERSION}-win64.zip)
+host_build(windows32 --toolchain ${SOURCE}/cmake/mingw-w64-i686.cmake)
+archive_install(windows32 lstpaths-${VERSION}-win32 lstpaths-${VERSION}-win32.zip)
 host_build(dos --toolchain ${SOURCE}/cmake/dos-i386-com.cmake)
 archive_install(dos "" LSTPATHS.ZIP)
 
