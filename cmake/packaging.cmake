@@ -1,13 +1,13 @@
-# The packages, one kind for each host, each as its ecosystem has them:
-#   DOS      LSTPATHS.ZIP in the FreeDOS layout, with the sources as
-#            SOURCE/LSTPATHS/SOURCES.ZIP
-#   Windows  lstpaths-VERSION-win64.zip: lstpaths.exe stripped, README.txt
-#            and LICENSE.txt in CR LF
-#   others   the install tree: bin/, share/man/, share/doc/lstpaths/ (the
-#            Debian package in debian/ installs the same, less the files
-#            debhelper installs itself)
-# cmake/release_files.cmake makes them, the .deb, a static Linux tar.gz for
-# each processor and the source tarball into build/release-files.
+# What each host's install holds, laid out as its ecosystem has packages:
+#   DOS      the FreeDOS layout of LSTPATHS.ZIP, with the sources as
+#            SOURCE/LSTPATHS/SOURCES.ZIP (CPack zips it for the dos preset)
+#   Windows  lstpaths.exe, README.txt and LICENSE.txt in CR LF (the zip
+#            lstpaths-VERSION-win64.zip, or -win32 for 32-bit Windows)
+#   others   bin/, share/man/, share/doc/lstpaths/ (the Debian package in
+#            debian/ installs the same, less the files debhelper installs
+#            itself)
+# cmake/release_files.cmake archives the stripped installs, and makes the
+# .deb and the source tarball, into build/release-files.
 set(CPACK_PACKAGE_NAME lstpaths)
 set(CPACK_PACKAGE_VENDOR "lstpaths developers")
 set(CPACK_PACKAGE_CONTACT "lstpaths maintainers <maintainers@users.noreply.c-seed-dc238fe0.example>")
@@ -35,16 +35,19 @@ if(LSTPATHS_DOS)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   include(CPack)
 elseif(WIN32)
+  # The zip's name and the Windows it runs on, by the program's width.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(LSTPATHS_WINDOWS_ZIP lstpaths-${PROJECT_VERSION}-win32.zip)
+    set(LSTPATHS_WINDOWS_RUNS_ON "32-bit and 64-bit Windows 7 to 11")
+  else()
+    set(LSTPATHS_WINDOWS_ZIP lstpaths-${PROJECT_VERSION}-win64.zip)
+    set(LSTPATHS_WINDOWS_RUNS_ON "64-bit Windows 7 to 11")
+  endif()
   set(win_docs ${CMAKE_BINARY_DIR}/windows_package)
   configure_file(doc/windows/README.txt.in ${win_docs}/README.txt @ONLY NEWLINE_STYLE DOS)
   configure_file(LICENSE ${win_docs}/LICENSE.txt @ONLY NEWLINE_STYLE DOS)
   install(TARGETS lstpaths RUNTIME DESTINATION .)
   install(FILES ${win_docs}/README.txt ${win_docs}/LICENSE.txt DESTINATION .)
-  set(CPACK_PACKAGE_FILE_NAME lstpaths-${PROJECT_VERSION}-win64)
-  set(CPACK_STRIP_FILES ON)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-  include(CPack)
 else()
   # The man page and the changelog are installed compressed, as Debian has
   # them; gzip -n keeps no name or time stamp, so the same sources give the
@@ -72,7 +75,7 @@ else()
   # Every package and archive of a release (cmake --workflow --preset release).
   add_custom_target(release_files
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${CMAKE_BINARY_DIR}
-            -DVERSION=${PROJECT_VERSION} -DCPACK=${CMAKE_CPACK_COMMAND}
+            -DVERSION=${PROJECT_VERSION}
             -P ${PROJECT_SOURCE_DIR}/cmake/release_files.cmake
     DEPENDS lstpaths compressed_docs USES_TERMINAL VERBATIM)
 endif()

@@ -3,14 +3,16 @@
 #   lstpaths_VERSION_ARCH.deb              dpkg-buildpackage's, built from that tarball
 #   lstpaths-VERSION-linux-ARCH.tar.gz     a static lstpaths for x86_64, i686, armhf and
 #                                          aarch64: bin/, share/man/, share/doc/lstpaths/
-#   lstpaths-VERSION-win64.zip             a Release build for Windows (mingw-w64)
+#   lstpaths-VERSION-win64.zip             a Release build for Windows (mingw-w64), and
+#   lstpaths-VERSION-win32.zip             the same for 32-bit Windows
 #   LSTPATHS.ZIP                           the FreeDOS package of a Release build for DOS
 # The same bytes from the same commit, whatever the folder, the time, TZ and
 # umask: SOURCE_DATE_EPOCH as cmake/source_files.cmake gives it, archives as
 # it writes them, build paths mapped out (cmake/reproducible_build.cmake).
-# A checkout with changes is refused: every file would not be the commit's.
+# Sources that differ from their commit, or from the source tarball they
+# were unpacked from, are refused: the files would not be theirs.
 # Run by the release_files target of the release preset's build:
-#   cmake -DSOURCE=dir -DBUILD=build_dir -DVERSION=x.y.z -DCPACK=cpack -P release_files.cmake
+#   cmake -DSOURCE=dir -DBUILD=build_dir -DVERSION=x.y.z -P release_files.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/source_files.cmake)
 set(out ${SOURCE}/build/release-files)
@@ -19,8 +21,8 @@ set(hosts ${BUILD}/release-hosts)
 
 lstpaths_source_changes(${SOURCE} changes)
 if(changes)
-  message(FATAL_ERROR "the checkout differs from its last commit, so the release would not be that "
-                      "commit's; commit or stash these first:\n${changes}")
+  message(FATAL_ERROR "the sources differ from the last commit or the source tarball they come from, "
+                      "so the release would not be theirs; commit, stash or remove these first:\n${changes}")
 endif()
 lstpaths_source_date_epoch(${SOURCE} epoch)
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
@@ -46,6 +48,15 @@ function(host_build name)
   run(${CMAKE_COMMAND} --build ${dir})
 endfunction()
 
+# The install tree of the host build ${host}, stripped, as the archive
+# ${out}/${file}: under the folder ${top}, or at its top if that is empty.
+function(archive_install host top file)
+  set(tree ${stage}/${host})
+  run(${CMAKE_COMMAND} --install ${hosts}/${host} --prefix ${tree}/${top} --strip)
+  file(GLOB_RECURSE members RELATIVE ${tree} ${tree}/*)
+  lstpaths_archive(${tree} "${members}" ${out}/${file} ${epoch})
+endfunction()
+
 # The sources, and from them, as Debian builds packages, the .deb.
 set(sources lstpaths-${VERSION})
 lstpaths_source_archive(${SOURCE} ${out}/${sources}.tar.gz ${sources}/ ${epoch})
@@ -57,7 +68,13 @@ file(COPY_FILE ${stage}/debian/lstpaths_${VERSION}_${arch}.deb ${out}/lstpaths_$
 
 # The Linux programs, static, so that they run on any Linux of their
 # processor: no C library, libstdc++ or libgcc_s of a given version needed.
-# armhf's C library has no static-pie start files; the others' have.
+# Hardened as Debian's flags harden the .deb's program (dpkg-buildflags with
+# hardening=+all): a stack protector and _FORTIFY_SOURCE=2 here, RELRO bound
+# now as every POSIX build links (cli/CMakeLists.txt), and position-
+# independent where the C library has static-pie start files, as all but
+# armhf's have. Their build folders stay for the release checks
+# (tests/release/static_programs.cmake), their compile commands kept.
+set(hardening "-fstack-protector-strong -D_FORTIFY_SOURCE=2")
 foreach(target x86_64 i686 armhf aarch64)
   set(link -static-pie)
   if(target STREQUAL x86_64)
@@ -70,27 +87,19 @@ foreach(target x86_64 i686 armhf aarch64)
   else()
     set(toolchain --toolchain ${SOURCE}/cmake/aarch64-linux-gnu.cmake)
   endif()
-  host_build(linux-${target} ${toolchain} -DCMAKE_EXE_LINKER_FLAGS=${link})
-  set(name lstpaths-${VERSION}-linux-${target})
-  run(${CMAKE_COMMAND} --install ${hosts}/linux-${target} --prefix ${stage}/${name} --strip)
-  file(GLOB_RECURSE members RELATIVE ${stage} ${stage}/${name}/*)
-  lstpaths_archive(${stage} "${members}" ${out}/${name}.tar.gz ${epoch})
+  host_build(linux-${target} ${toolchain} "-DCMAKE_CXX_FLAGS=${hardening}"
+             -DCMAKE_EXE_LINKER_FLAGS=${link} -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+  archive_install(linux-${target} lstpaths-${VERSION}-linux-${target} lstpaths-${VERSION}-linux-${target}.tar.gz)
 endforeach()
 
-# Windows and DOS, zipped by CPack as packaging.cmake lays them out. The
-# folders an install makes take the umask (CMAKE_INSTALL_DEFAULT_DIRECTORY_
-# PERMISSIONS is masked by it too), so CPack's in the zip as well: 022 then,
-# whatever the caller's.
-function(cpack_zip host)
-  run(sh -c "umask 022 && exec \"$0\" -G ZIP -B \"$1\" --config \"$2\""
-      ${CPACK} ${stage}/${host} ${hosts}/${host}/CPackConfig.cmake)
-endfunction()
+# Windows and DOS, zipped as the others are archived, from the install
+# trees packaging.cmake lays out.
 host_build(windows --toolchain ${SOURCE}/cmake/mingw-w64-x86_64.cmake)
-cpack_zip(windows)
-file(COPY_FILE ${stage}/windows/lstpaths-${VERSION}-win64.zip ${out}/lstpaths-${VERSION}-win64.zip)
+archive_install(windows lstpaths-${VERSION}-win64 lstpaths-${VERSION}-win64.zip)
+host_build(windows32 --toolchain ${SOURCE}/cmake/mingw-w64-i686.cmake)
+archive_install(windows32 lstpaths-${VERSION}-win32 lstpaths-${VERSION}-win32.zip)
 host_build(dos -DLSTPATHS_DOS=ON)
-cpack_zip(dos)
-file(COPY_FILE ${stage}/dos/LSTPATHS.zip ${out}/LSTPATHS.ZIP)
+archive_install(dos "" LSTPATHS.ZIP)
 
 # The checksums, in the form sha256sum -c reads.
 file(GLOB files RELATIVE ${out} ${out}/*)

@@ -49,11 +49,11 @@ failing_run run_failing(unsigned k, bool from_k_on, const scratch_dir& dir, cons
 {
     scratch_dir marks;
     const std::string mark = marks.at("failed");
-    const run_result r = run_lstpaths_with(
-        {"LD_PRELOAD=" LSTPATHS_FAILING_ALLOCATIONS,
-         std::string(from_k_on ? "LSTPATHS_FAIL_ALLOCATION_FROM=" : "LSTPATHS_FAIL_ALLOCATION=") + std::to_string(k),
-         "LSTPATHS_FAILED_MARK=" + mark},
-        dir.path, args);
+    std::vector<std::string> settings = preloading(LSTPATHS_FAILING_ALLOCATIONS);
+    settings.push_back(std::string(from_k_on ? "LSTPATHS_FAIL_ALLOCATION_FROM=" : "LSTPATHS_FAIL_ALLOCATION=") +
+                       std::to_string(k));
+    settings.push_back("LSTPATHS_FAILED_MARK=" + mark);
+    const run_result r = run_lstpaths_with(settings, dir.path, args);
     return {r, marks.names() == names{"failed"}};
 }
 

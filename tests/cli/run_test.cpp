@@ -180,7 +180,7 @@ TEST(run, failed_close_is_a_failed_write)
         GTEST_SKIP() << "the sanitizers' runtime must be loaded before any other";
     scratch_dir dir;
     dir.write("korvex.vdx", LISTING);
-    run_result r = run_lstpaths_with({"LD_PRELOAD=" LSTPATHS_FAILING_CLOSE}, dir.path, {"out.lst"});
+    run_result r = run_lstpaths_with(preloading(LSTPATHS_FAILING_CLOSE), dir.path, {"out.lst"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, "\r\nERROR.  Cannot write out.lst");
     EXPECT_EQ(r.errors, "");

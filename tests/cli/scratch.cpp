@@ -58,6 +58,11 @@ const char* lstpaths_under_test()
     return other != nullptr && *other != '\0' ? other : LSTPATHS_EXE;
 }
 
+std::vector<std::string> preloading(const char* module)
+{
+    return {std::string("LD_LIBRARY_PATH=") + LSTPATHS_PRELOADS_DIR, std::string("LD_PRELOAD=") + module};
+}
+
 void exec_lstpaths(const std::vector<std::string>& settings, const std::vector<std::string>& args)
 {
     // Under an emulator (qemu-user), the emulator is started with the

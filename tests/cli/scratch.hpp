@@ -46,6 +46,11 @@ run_result run_lstpaths_with(const std::vector<std::string>& settings, const std
 // Returns only if that fails.
 void exec_lstpaths(const std::vector<std::string>& settings, const std::vector<std::string>& args);
 
+// The settings that preload one of the tests' modules (LSTPATHS_FAILING_...)
+// into a run: LD_PRELOAD names it alone and the library path its folder, as
+// the loader splits LD_PRELOAD at blanks, which the folder's path may hold.
+std::vector<std::string> preloading(const char* module);
+
 // Whether a module can be preloaded into runs (LD_PRELOAD): not where they
 // are built with AddressSanitizer, whose runtime must be loaded first.
 inline bool runs_take_preloads()

@@ -1,7 +1,7 @@
 # The README's install steps, run as written on the release files, each
 # checked by what it leaves: the example converted by the installed program,
 # its files where the README says, and after a removal nothing left.
-#   cmake -DMODE=checksums|deb|linux|windows|dos|sources -DREADME=README.md -DFILES=release_dir
+#   cmake -DMODE=checksums|deb|linux|windows|windows32|dos|sources -DREADME=README.md -DFILES=release_dir
 #         -DVERSION=x.y.z -DEXAMPLE=korvex.vdx -DEXPECTED_EXAMPLE=paths.lst -DWORK=dir
 #         [-DWINE=wine] [-DDOSBOX=dosbox] [-DUNZIP=unzip] -P install_steps.cmake
 # The steps in a sh block run under sh -e; those for Windows and DOS, which
@@ -170,8 +170,12 @@ elseif(MODE STREQUAL "linux")
     message(FATAL_ERROR "left after the removal: ${left}")
   endif()
 
-elseif(MODE STREQUAL "windows")
-  set(archive lstpaths-${VERSION}-win64.zip)
+elseif(MODE MATCHES "^windows(32)?$")
+  if(CMAKE_MATCH_1)
+    set(archive lstpaths-${VERSION}-win32.zip)
+  else()
+    set(archive lstpaths-${VERSION}-win64.zip)
+  endif()
   file(COPY ${FILES}/${archive} DESTINATION ${WORK}/files)
   file(COPY_FILE ${EXAMPLE} ${WORK}/files/korvex.vdx)
   find_block(cmd "tar -xf ${archive}" n)

@@ -3,10 +3,17 @@
 # processor named, which needs no shared library (no interpreter, no
 # NEEDED entry, no undefined symbol), and which converts every case of the
 # conversion table, and the example as the build that runs the tests does,
-# byte for byte, natively or under qemu-user.
+# byte for byte, natively or under qemu-user. Hardened as the .deb's program:
+# its compiles under a strong stack protector and _FORTIFY_SOURCE=2, as the
+# macros the compiler defines with the release build's own command say
+# (HOST_BUILD, the build folder the release kept, and its compile
+# commands), their objects calling the protector's check, and the program
+# RELRO, bound now, with no executable stack, and position-independent
+# where PIE says so.
 #   cmake -DARCHIVE=file.tar.gz -DMACHINE=readelf_machine [-DEMULATOR=qemu-arm]
-#         -DREADELF=readelf [-DFILE=file] -DCONVERSIONS=dir -DEXAMPLE=korvex.vdx
-#         -DEXPECTED_EXAMPLE=paths.lst -DVERSION=x.y.z -DWORK=dir -P static_programs.cmake
+#         -DREADELF=readelf [-DFILE=file] -DHOST_BUILD=dir -DPIE=YES|NO -DCONVERSIONS=dir
+#         -DEXAMPLE=korvex.vdx -DEXPECTED_EXAMPLE=paths.lst -DVERSION=x.y.z -DWORK=dir
+#         -P static_programs.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/unpacked)
 execute_process(COMMAND tar -xzf ${ARCHIVE} -C ${WORK}/unpacked COMMAND_ERROR_IS_FATAL ANY)
@@ -58,6 +65,63 @@ if(FILE)
   message(STATUS "file: ${kind}")
 endif()
 message(STATUS "dynamic section: ${dynamic}dynamic symbols: ${symbols}")
+
+# The hardening.
+if(PIE)
+  set(type DYN)
+else()
+  set(type EXEC)
+endif()
+if(NOT header MATCHES "Type: +${type} ")
+  message(FATAL_ERROR "bin/lstpaths is not of type ${type}:\n${header}")
+endif()
+if(NOT segments MATCHES "GNU_RELRO")
+  message(FATAL_ERROR "bin/lstpaths has no RELRO segment:\n${segments}")
+endif()
+if(NOT segments MATCHES "GNU_STACK[^\n]* RW  ")
+  message(FATAL_ERROR "bin/lstpaths's stack is not RW alone:\n${segments}")
+endif()
+if(PIE AND NOT dynamic MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW")
+  message(FATAL_ERROR "bin/lstpaths is not bound now:\n${dynamic}")
+endif()
+file(READ ${HOST_BUILD}/compile_commands.json commands)
+string(JSON count LENGTH "${commands}")
+math(EXPR last "${count} - 1")
+set(main_command "")
+foreach(i RANGE ${last})
+  string(JSON file GET "${commands}" ${i} file)
+  if(file MATCHES "/cli/main\\.cpp$")
+    string(JSON main_command GET "${commands}" ${i} command)
+    string(JSON main_directory GET "${commands}" ${i} directory)
+  endif()
+endforeach()
+if(NOT main_command MATCHES " -o [^ ]+ -c .*$")
+  message(FATAL_ERROR "no compile command of cli/main.cpp in ${HOST_BUILD}: ${main_command}")
+endif()
+file(WRITE ${WORK}/probe.cpp "#include <cstring>\n")
+string(REGEX REPLACE " -o [^ ]+ -c .*$" " -E -dM -o \"${WORK}/macros.txt\" \"${WORK}/probe.cpp\""
+       probe "${main_command}")
+execute_process(COMMAND sh -c "${probe}" WORKING_DIRECTORY ${main_directory} COMMAND_ERROR_IS_FATAL ANY)
+file(STRINGS ${WORK}/macros.txt macros REGEX "^#define (__USE_FORTIFY_LEVEL|__SSP_STRONG__) ")
+list(SORT macros)
+if(NOT macros STREQUAL "#define __SSP_STRONG__ 3;#define __USE_FORTIFY_LEVEL 2")
+  message(FATAL_ERROR "the program's compiles define [${macros}], not a strong stack protector and "
+                      "a fortify level of 2:\n${probe}")
+endif()
+file(GLOB_RECURSE objects ${HOST_BUILD}/listing/*.o ${HOST_BUILD}/cli/*.o)
+set(protected "")
+foreach(object IN LISTS objects)
+  execute_process(COMMAND ${READELF} -sW ${object} OUTPUT_VARIABLE object_symbols COMMAND_ERROR_IS_FATAL ANY)
+  if(object_symbols MATCHES " UND __stack_chk_fail")
+    list(APPEND protected ${object})
+  endif()
+endforeach()
+if(NOT protected)
+  message(FATAL_ERROR "no object of the program in ${HOST_BUILD} calls the stack protector's check")
+endif()
+list(LENGTH protected protected_count)
+message(STATUS "hardened: ${type}, RELRO, a strong stack protector (${protected_count} objects checking it), "
+               "fortify level 2")
 
 # One run in a folder holding the listing; the path list as written.
 function(convert listing out)
