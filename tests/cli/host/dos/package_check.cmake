@@ -81,7 +81,7 @@ foreach(field "^Begin3" "Title:" "Version:" "Entered-date:" "Description:" "Keyw
   endif()
 endforeach()
 file(READ "${WORK}/unzipped/DOC/LSTPATHS/LSTPATHS.TXT" manual)
-foreach(text "Invalid command.  Usage: lstpaths outfile.ext" "ERROR.  Needs an 80386 or later"
+foreach(text "Invalid command.  Usage: lstpaths outfile.ext" "ERROR.  Needs DOS 3.0 or later"
              "ERROR.  Not enough memory" "ERROR.  Cannot open" "ERROR.  Cannot read korvex.vdx"
              "ERROR.  Cannot write" "ERRORLEVEL" "MIT license")
   string(FIND "${manual}" "${text}" at)
