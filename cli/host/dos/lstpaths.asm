@@ -125,7 +125,18 @@ no_memory:
 old_dos:
         mov     dx, old_dos_message
         mov     cx, old_dos_message_end - old_dos_message
-        jmp     say_and_fail
+        test    al, al
+        jnz     say_and_fail
+        ; DOS 1 has neither handles nor exit statuses: the message goes out
+        ; a character at a time, and the run ends as DOS 1 programs end.
+        mov     si, dx
+.next:
+        lodsb
+        mov     dl, al
+        mov     ah, 02h
+        int     21h
+        loop    .next
+        int     20h
 cannot_open:
         mov     dx, open_failed_message
         mov     cx, open_failed_message_end - open_failed_message
