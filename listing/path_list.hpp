@@ -202,14 +202,23 @@ inline bool write_path_line(path_list_lines& lines, std::string_view name)
     return true;
 }
 
-// The room that the lines write_path_line_in_room takes need, when they end
-// within the next `within` bytes of text. Each of them takes its name and a
-// line end there, but the first, whose name may start up to LONG_NAME_MOVE
-// bytes before; each adds at most LONG_PREFIX_MOVE + 2 bytes to its name's,
-// and the last one's moves reach FIXED_LINE_ROOM bytes from its start.
+// The room that the lines write_path_line_in_room takes need, when their
+// line ends lie in the next `within` bytes of text: the most the worst such
+// run writes, which a test writes at exactly this room. Each line writes its
+// prefix, of at most LONG_PREFIX_MOVE bytes, its name and CR LF. The first
+// line's name, which may start before those bytes, is at most
+// LONG_NAME_MOVE - 2 bytes (the longest the moves take). The names and line
+// ends of the later lines lie in the within - 1 bytes after the first line
+// end, each line at least SHORTEST_NAME bytes and an LF, and each writes one
+// byte more than it takes there (CR LF for LF). The last line's name move
+// reaches LONG_NAME_MOVE bytes from the name's start, past its CR LF by at
+// most LONG_NAME_MOVE - SHORTEST_NAME - 2 (its other stores reach no
+// further, under the longest prefix).
 constexpr std::size_t room_for_lines_within(std::size_t within)
 {
-    return (within / (SHORTEST_NAME + 1) + 1) * (LONG_PREFIX_MOVE + 2) + within + LONG_NAME_MOVE + FIXED_LINE_ROOM;
+    const std::size_t later_lines = (within - 1) / (SHORTEST_NAME + 1);
+    return (later_lines + 1) * LONG_PREFIX_MOVE + LONG_NAME_MOVE + (within - 1 + later_lines)
+           + (LONG_NAME_MOVE - SHORTEST_NAME - 2);
 }
 
 inline bool has_room_for_lines_within(const path_list_lines& lines, std::size_t within)
