@@ -23,16 +23,17 @@ const std::string& listing_of(listing_shape shape)
     return bytes;
 }
 
-void convert_in_memory(benchmark::State& state, listing_shape shape, std::size_t way)
+void convert_in_memory(benchmark::State& state, listing_shape shape, std::size_t line_scan)
 {
     const std::string& listing_bytes = listing_of(shape);
     counting_sink out;
     for (auto _ : state) {
         memory_source in{listing_bytes};
-        dos_text_reader listing = open_listing_reader(in.source(), ROOMY_CONVERSION_SIZES, way);
-        path_list_writer path_list = open_path_list(out.sink(), ROOMY_CONVERSION_SIZES);
-        convert_listing(listing, path_list);
-        flush(path_list.text);
+        conversion c = open_conversion(ROOMY_CONVERSION_SIZES, line_scan);
+        c.listing.source = in.source();
+        c.output.sink = out.sink();
+        convert_listing(c);
+        flush(c.output);
     }
     const auto lines = static_cast<double>(std::count(listing_bytes.begin(), listing_bytes.end(), '\n'));
     // Seconds a line, printed with its SI prefix: 4.5n is 4.5 ns.

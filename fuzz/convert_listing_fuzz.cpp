@@ -14,14 +14,14 @@
 
 namespace {
 
-std::string convert(std::string_view listing_bytes, std::size_t read_size, std::size_t way)
+std::string convert(std::string_view listing_bytes, std::size_t read_size, std::size_t line_scan)
 {
     memory_source in{listing_bytes};
     string_sink out;
-    const conversion_sizes sizes{read_size, 1 + read_size / 2, DOS_TEXT_LINE_LIMIT};
-    dos_text_reader listing = open_listing_reader(in.source(), sizes, way);
-    path_list_writer path_list = open_path_list(out.sink(), sizes);
-    if (convert_listing(listing, path_list) != conversion_end::whole_listing || !flush(path_list.text))
+    conversion c = open_conversion(conversion_sizes{read_size, 1 + read_size / 2, DOS_TEXT_LINE_LIMIT}, line_scan);
+    c.listing.source = in.source();
+    c.output.sink = out.sink();
+    if (convert_listing(c) != conversion_end::whole_listing || !flush(c.output))
         std::abort();
     return out.bytes;
 }

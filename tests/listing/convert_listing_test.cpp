@@ -40,11 +40,11 @@ std::string convert(const std::string& listing_bytes, std::size_t read_size, std
     memory_source in{listing_bytes};
     string_sink out;
     out.per_call = per_call;
-    const conversion_sizes sizes{read_size, write_size, DOS_TEXT_LINE_LIMIT};
-    dos_text_reader listing = open_listing_reader(in.source(), sizes, way);
-    path_list_writer path_list = open_path_list(out.sink(), sizes);
-    EXPECT_EQ(convert_listing(listing, path_list), conversion_end::whole_listing);
-    EXPECT_TRUE(flush(path_list.text));
+    conversion c = open_conversion(conversion_sizes{read_size, write_size, DOS_TEXT_LINE_LIMIT}, way);
+    c.listing.source = in.source();
+    c.output.sink = out.sink();
+    EXPECT_EQ(convert_listing(c), conversion_end::whole_listing);
+    EXPECT_TRUE(flush(c.output));
     return out.bytes;
 }
 
@@ -138,12 +138,12 @@ TEST(convert_listing, failed_read_anywhere_keeps_the_lines_before_it_whole)
                 for (const runnable_line_scan& scan : runnable_line_scans()) {
                     memory_source in{read, true};
                     string_sink out;
-                    const conversion_sizes sizes{size, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT};
-                    dos_text_reader listing = open_listing_reader(in.source(), sizes, scan.way);
-                    path_list_writer path_list = open_path_list(out.sink(), sizes);
-                    EXPECT_EQ(convert_listing(listing, path_list), conversion_end::listing_cut_short)
-                        << c.what << " cut at " << cut;
-                    EXPECT_TRUE(flush(path_list.text));
+                    conversion run = open_conversion(conversion_sizes{size, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT},
+                                                     scan.way);
+                    run.listing.source = in.source();
+                    run.output.sink = out.sink();
+                    EXPECT_EQ(convert_listing(run), conversion_end::listing_cut_short) << c.what << " cut at " << cut;
+                    EXPECT_TRUE(flush(run.output));
                     ASSERT_EQ(out.bytes, expected) << c.what << " cut at " << cut << ", reads of " << size << ", "
                                                    << scan.name << " lines";
                 }
@@ -302,15 +302,15 @@ TEST(convert_listing, memory_back_after_a_failed_growth_leaves_no_cut_line)
         for (std::size_t k = 1; k <= 8; ++k) {
             memory_source in{listing};
             string_sink out;
-            const conversion_sizes sizes{64, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT};
-            dos_text_reader reader = open_listing_reader(in.source(), sizes, scan.way);
-            path_list_writer writer = open_path_list(out.sink(), sizes);
+            conversion c = open_conversion(conversion_sizes{64, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT}, scan.way);
+            c.listing.source = in.source();
+            c.output.sink = out.sink();
             conversion_end end;
             {
                 const failing_growths two_fail(k, 2);
-                end = convert_listing(reader, writer);
+                end = convert_listing(c);
             }
-            ASSERT_TRUE(flush(writer.text));
+            ASSERT_TRUE(flush(c.output));
             const std::string at = "growths " + std::to_string(k) + " and " + std::to_string(k + 1) + " fail, "
                                    + scan.name + " lines";
             if (end == conversion_end::whole_listing) {
