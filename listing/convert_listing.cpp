@@ -12,13 +12,15 @@ namespace {
 // Held by value in the scan's loop, so that the prefix and the cursor stay in
 // registers from one line to the next.
 struct path_list_line_kinds {
+    static constexpr char marked_byte = '\\';
+
     path_list_lines path_list;
 
     bool operator()(scanned_line line)
     {
         if (line.text.size() < SHORTEST_NAME)
             return true;
-        if (line.holds_backslash)
+        if (line.holds_marked)
             return set_dir_prefix(line.text);
         return write_path_line(path_list, line.text);
     }

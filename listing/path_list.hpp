@@ -33,9 +33,8 @@ path_list_plan plan_path_list(std::size_t prefix_limit, std::size_t first_prefix
 bool open_path_list(path_list& list, const path_list_plan& plan);
 
 // A fixed-size move of N bytes. Where registers are 64 bits wide, through a
-// vector of N bytes (one load and one store); elsewhere (DOS) memcpy's own
-// string moves take fewer instructions than a vector built of 4-byte
-// registers.
+// vector of N bytes (one load and one store); elsewhere memcpy's own moves
+// take fewer instructions than a vector built of 4-byte registers.
 using block_of_16 = char __attribute__((vector_size(16)));
 using block_of_32 = char __attribute__((vector_size(32)));
 
@@ -57,12 +56,18 @@ inline void move_fixed(char* to, const char* from)
 
 // Most lines are moved whole, a prefix and a name each in one fixed-size
 // move rather than by a branch on their lengths: the short moves for names and
-// prefixes of up to 32 bytes, the long ones for those up to the line's slack
-// (and 32 for a prefix where the slack is shorter).
-constexpr std::size_t SHORT_NAME_MOVE = TEXT_SLACK < 32 ? TEXT_SLACK : 32;
-constexpr std::size_t LONG_NAME_MOVE = TEXT_SLACK;
+// prefixes of up to 32 bytes, the long ones for those up to the widest name
+// move. That is 64 bytes where registers are 64 bits wide, as long as the
+// names and folders of real paths run, and 16 on narrower processors, where
+// each byte more of a fixed-size move costs instructions of its own (and 32
+// for a prefix there). A scanned line has TEXT_SLACK readable bytes from its
+// start, as many as the widest move reads.
+constexpr std::size_t WIDEST_NAME_MOVE = sizeof(void*) >= 8 ? 64 : 16;
+static_assert(WIDEST_NAME_MOVE <= TEXT_SLACK, "a name's move reads no further than a scanned line's bytes");
+constexpr std::size_t SHORT_NAME_MOVE = WIDEST_NAME_MOVE < 32 ? WIDEST_NAME_MOVE : 32;
+constexpr std::size_t LONG_NAME_MOVE = WIDEST_NAME_MOVE;
 constexpr std::size_t SHORT_PREFIX_MOVE = 32;
-constexpr std::size_t LONG_PREFIX_MOVE = TEXT_SLACK > 32 ? TEXT_SLACK : 32;
+constexpr std::size_t LONG_PREFIX_MOVE = WIDEST_NAME_MOVE > 32 ? WIDEST_NAME_MOVE : 32;
 
 // The most a line of fixed-size moves writes: the long moves, and CR LF in
 // a store of four bytes.

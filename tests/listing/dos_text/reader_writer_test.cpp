@@ -12,15 +12,18 @@
 
 namespace {
 
-// Each line as "text", with " (backslash)" after it when the scan saw one,
-// until `most` lines are taken.
-struct line_collector : plain_lines_one_by_one {
+// Each line as "text", with " (marked)" after it when the scan saw the
+// marked byte in it, until `most` lines are taken. It takes no run of plain
+// lines at once.
+struct line_collector {
+    static constexpr char marked_byte = '#';
+
     std::vector<std::string>* lines;
     std::size_t most;
 
     bool operator()(const scanned_line& line)
     {
-        lines->push_back(std::string(line.text) + (line.holds_backslash ? " (backslash)" : ""));
+        lines->push_back(std::string(line.text) + (line.holds_marked ? " (marked)" : ""));
         return lines->size() < most;
     }
 };
@@ -28,7 +31,7 @@ struct line_collector : plain_lines_one_by_one {
 std::vector<std::string> lines_of(dos_text_reader& reader, std::size_t most = static_cast<std::size_t>(-1))
 {
     std::vector<std::string> lines;
-    line_collector collector{{}, &lines, most};
+    line_collector collector{&lines, most};
     const bool to_the_end = for_each_line(reader, collector);
     EXPECT_EQ(to_the_end, lines.size() < most);
     return lines;
@@ -102,12 +105,12 @@ TEST(dos_text_reader, failed_read_ends_the_text_and_is_kept)
 }
 
 // on_line's false stops the lines at once, however they are found: plain
-// ones, one with a backslash, one with a stray CR, one past the 64 bytes of
+// ones, one with the marked byte, one with a stray CR, one past the 64 bytes of
 // a load, one across reads.
 TEST(dos_text_reader, lines_in_order_until_the_end_or_a_stop)
 {
-    const std::string listing = "A\r\nB\\C\n\nS\rT\n" + std::string(70, 'L') + "\nD";
-    const std::vector<std::string> all = {"A", "B\\C (backslash)", "", "ST", std::string(70, 'L'), "D"};
+    const std::string listing = "A\r\nB#C\n\nS\rT\n" + std::string(70, 'L') + "\nD";
+    const std::vector<std::string> all = {"A", "B#C (marked)", "", "ST", std::string(70, 'L'), "D"};
     for (const runnable_line_scan& scan : runnable_line_scans())
         for (std::size_t read_size : {2, 64, 4096}) {
             memory_source bytes{listing};
@@ -132,13 +135,13 @@ TEST(dos_text_reader, lines_in_order_until_the_end_or_a_stop)
 TEST(dos_text_reader, lines_up_to_the_limit_are_whole_and_a_longer_one_fails)
 {
     constexpr std::size_t LIMIT = 10;
-    const std::string at_limit = "ABC\r\\EFG\rHIJ\r";  // 10 bytes once its CRs are dropped
+    const std::string at_limit = "ABC\r#EFG\rHIJ\r";  // 10 bytes once its CRs are dropped
     for (const runnable_line_scan& scan : runnable_line_scans())
     for (std::size_t read_size : {1, 3, 9, 10, 11, 64, 4096}) {
         const std::string fitting = "first\n" + at_limit + "\nlast";
         memory_source fits{fitting};
         dos_text_reader reader = open_dos_text_reader(fits.source(), read_size, LIMIT, scan.way);
-        EXPECT_EQ(lines_of(reader), (std::vector<std::string>{"first", "ABC\\EFGHIJ (backslash)", "last"}))
+        EXPECT_EQ(lines_of(reader), (std::vector<std::string>{"first", "ABC#EFGHIJ (marked)", "last"}))
             << "reads of " << read_size;
         EXPECT_FALSE(reader.failed);
 
