@@ -1,6 +1,5 @@
-// In-process time of convert_listing, in ns a line, for every way of cutting
-// reads into lines this processor runs, on each shape of listing: a 64 MB listing read
-// from memory, the path list written into a sink that discards it, so that
+// In-process time of convert_listing, in ns a line, for every line scan this
+// processor runs, on each shape of listing: a 64 MB listing read from memory, the path list written into a sink that discards it, so that
 // neither the kernel nor a growing string is timed.
 #include "listing/convert_listing.hpp"
 #include "support/line_scans.hpp"
@@ -48,7 +47,7 @@ int main(int argc, char** argv)
     for (const named_shape& shape : LISTING_SHAPES)
         for (const runnable_line_scan& scan : runnable_line_scans())
             benchmark::RegisterBenchmark((std::string(shape.name) + "/" + scan.name).c_str(),
-                                         convert_in_memory, shape.shape, scan.way)
+                                         convert_in_memory, shape.shape, scan.number)
                 ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as a listing. The first byte picks a read
 // size, so read boundaries fall everywhere; the rest is the listing. Every
-// way of finding lines this processor runs converts it.
+// line scan this processor runs converts it.
 #include "listing/convert_listing.hpp"
 #include "support/line_scans.hpp"
 #include "support/memory_streams.hpp"
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string path_list = convert(listing, DOS_TEXT_READ_SIZE, best_line_scan());
     for (const runnable_line_scan& scan : runnable_line_scans())
-        if (convert(listing, read_size, scan.way) != path_list)
+        if (convert(listing, read_size, scan.number) != path_list)
             std::abort();
     if (path_list != model_path_list(listing))
         std::abort();

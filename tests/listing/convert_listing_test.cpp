@@ -34,13 +34,13 @@ constexpr std::size_t RUN_ROOM = room_for_lines_within(64);
 const std::size_t WRITE_SIZES[] = {1,        FIXED_LINE_ROOM - 1, FIXED_LINE_ROOM, FIXED_LINE_ROOM + 3, 200,
                                    RUN_ROOM, RUN_ROOM + 3,        DOS_TEXT_WRITE_SIZE};
 
-std::string convert(const std::string& listing_bytes, std::size_t read_size, std::size_t way = best_line_scan(),
+std::string convert(const std::string& listing_bytes, std::size_t read_size, std::size_t line_scan = best_line_scan(),
                     std::size_t write_size = DOS_TEXT_WRITE_SIZE, std::size_t per_call = static_cast<std::size_t>(-1))
 {
     memory_source in{listing_bytes};
     string_sink out;
     out.per_call = per_call;
-    conversion c = open_conversion(conversion_sizes{read_size, write_size, DOS_TEXT_LINE_LIMIT}, way);
+    conversion c = open_conversion(conversion_sizes{read_size, write_size, DOS_TEXT_LINE_LIMIT}, line_scan);
     c.listing.source = in.source();
     c.output.sink = out.sink();
     EXPECT_EQ(convert_listing(c), conversion_end::whole_listing);
@@ -54,7 +54,7 @@ TEST(convert_listing, table_of_listings)
     ASSERT_GE(cases.size(), 19u);
     for (const runnable_line_scan& scan : runnable_line_scans())
         for (const conversion_case& c : cases)
-            EXPECT_EQ(convert(c.listing, DOS_TEXT_READ_SIZE, scan.way), c.path_list)
+            EXPECT_EQ(convert(c.listing, DOS_TEXT_READ_SIZE, scan.number), c.path_list)
                 << c.what << ", " << scan.name << " lines";
 }
 
@@ -62,7 +62,7 @@ TEST(convert_listing, table_of_listings)
 // lead of CRs and empty lines changes nothing in the path list but moves every
 // byte after it, so each CR LF, Ctrl-Z, backslash and line end of the table
 // meets a read boundary at every offset of every read size below 65, in
-// every way of finding lines this processor runs.
+// every line scan this processor runs.
 TEST(convert_listing, same_path_list_for_every_read_size_and_offset)
 {
     const std::string LEAD_PATTERN = "\r\n\n\r\r\n";
@@ -73,7 +73,7 @@ TEST(convert_listing, same_path_list_for_every_read_size_and_offset)
                 lead += LEAD_PATTERN[lead.size() % LEAD_PATTERN.size()];
             for (std::size_t size : READ_SIZES)
                 for (const runnable_line_scan& scan : runnable_line_scans())
-                    ASSERT_EQ(convert(lead + c.listing, size, scan.way), c.path_list)
+                    ASSERT_EQ(convert(lead + c.listing, size, scan.number), c.path_list)
                         << c.what << ", reads of " << size << ", shifted by " << shift << ", "
                         << scan.name << " lines";
         }
@@ -83,8 +83,8 @@ TEST(convert_listing, same_path_list_for_every_read_size_and_offset)
 // Lines of every length from 0 to 80, so that each meets the ends of a
 // fixed-size load and move at every offset: names with LF or CR LF, with a
 // stray CR at their first, middle or last byte, and directory lines with a
-// backslash there, so that prefixes of every length come and go. Every way
-// of finding lines must give the model's path list, in reads of every size
+// backslash there, so that prefixes of every length come and go. Every line
+// scan must give the model's path list, in reads of every size
 // below.
 TEST(convert_listing, every_line_length_with_each_odd_byte)
 {
@@ -108,15 +108,15 @@ TEST(convert_listing, every_line_length_with_each_odd_byte)
     const std::string expected = model_path_list(listing);
     for (std::size_t size : {std::size_t{7}, std::size_t{64}, std::size_t{100}, DOS_TEXT_READ_SIZE})
         for (const runnable_line_scan& scan : runnable_line_scans())
-            ASSERT_EQ(convert(listing, size, scan.way), expected)
+            ASSERT_EQ(convert(listing, size, scan.number), expected)
                 << "reads of " << size << ", " << scan.name << " lines";
     // Every line meets the write buffer's end at many offsets, in buffers
     // down to one line's fixed-size moves and below, and short writes.
     for (std::size_t write_size : WRITE_SIZES)
         for (const runnable_line_scan& scan : runnable_line_scans()) {
-            ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, scan.way, write_size), expected)
+            ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, scan.number, write_size), expected)
                 << "write buffer of " << write_size << ", " << scan.name << " lines";
-            ASSERT_EQ(convert(listing, 64, scan.way, write_size, 3), expected)
+            ASSERT_EQ(convert(listing, 64, scan.number, write_size, 3), expected)
                 << "write buffer of " << write_size << ", writes of 3 bytes, " << scan.name << " lines";
         }
 }
@@ -139,7 +139,7 @@ TEST(convert_listing, failed_read_anywhere_keeps_the_lines_before_it_whole)
                     memory_source in{read, true};
                     string_sink out;
                     conversion run = open_conversion(conversion_sizes{size, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT},
-                                                     scan.way);
+                                                     scan.number);
                     run.listing.source = in.source();
                     run.output.sink = out.sink();
                     EXPECT_EQ(convert_listing(run), conversion_end::listing_cut_short) << c.what << " cut at " << cut;
@@ -161,7 +161,7 @@ TEST(convert_listing, fixed_size_moves_stay_in_the_write_buffer)
             const std::string directory = std::string(prefix - 1, 'D') + "\\";
             const std::string listing = directory + "\r\n" + std::string(name, 'N') + "\r\n";
             for (const runnable_line_scan& scan : runnable_line_scans())
-                ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, scan.way, FIXED_LINE_ROOM),
+                ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, scan.number, FIXED_LINE_ROOM),
                           directory + std::string(name, 'N') + "\r\n")
                     << "prefix of " << prefix << ", name of " << name << ", " << scan.name << " lines";
         }
@@ -185,7 +185,7 @@ TEST(convert_listing, lines_written_in_room_stay_in_the_write_buffer)
     const std::string expected = model_path_list(listing);
     for (std::size_t size = RUN_ROOM - 2; size < RUN_ROOM + 300; ++size)
         for (const runnable_line_scan& scan : runnable_line_scans())
-            ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, scan.way, size), expected)
+            ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, scan.number, size), expected)
                 << "write buffer of " << size << ", " << scan.name << " lines";
 }
 
@@ -226,7 +226,7 @@ TEST(convert_listing, odd_bytes_among_plain_lines)
         const std::string expected = model_path_list(*listing);
         for (std::size_t size : {std::size_t{64}, DOS_TEXT_READ_SIZE})
             for (const runnable_line_scan& scan : runnable_line_scans())
-                ASSERT_EQ(convert(*listing, size, scan.way), expected)
+                ASSERT_EQ(convert(*listing, size, scan.number), expected)
                     << "listing " << (listing == &bare_lfs ? "of bare LFs" : listing == &copies ? "of copies" : "of long prefixes")
                     << ", reads of " << size << ", " << scan.name << " lines";
     }
@@ -265,7 +265,7 @@ TEST(convert_listing, the_worst_run_a_block_hands_over_fits_its_room_exactly)
         }
         for (std::size_t size = FIXED_LINE_ROOM - 1; size <= room_for_lines_within(64) + 3; ++size)
             for (const runnable_line_scan& scan : runnable_line_scans())
-                ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, scan.way, size), expected)
+                ASSERT_EQ(convert(listing, DOS_TEXT_READ_SIZE, scan.number, size), expected)
                     << "write buffer of " << size << (cr_lf ? ", first line CR LF, " : ", ") << scan.name << " lines";
     }
 }
@@ -284,7 +284,7 @@ TEST(convert_listing, the_model_agrees_on_ctrl_z_and_the_last_line)
     for (const std::string& listing : listings)
         for (std::size_t size : {std::size_t{3}, DOS_TEXT_READ_SIZE})
             for (const runnable_line_scan& scan : runnable_line_scans())
-                ASSERT_EQ(convert(listing, size, scan.way), model_path_list(listing))
+                ASSERT_EQ(convert(listing, size, scan.number), model_path_list(listing))
                     << "reads of " << size << ", " << scan.name << " lines: " << listing;
     EXPECT_EQ(model_path_list("AB\r\nC:\\X\x1a" "CD\r\nEF"), "AB\r\n");
     EXPECT_EQ(model_path_list("C:\\X\r\nAB\r\nCD"), "C:\\X\\AB\r\nC:\\X\\CD\r\n");
@@ -302,7 +302,7 @@ TEST(convert_listing, memory_back_after_a_failed_growth_leaves_no_cut_line)
         for (std::size_t k = 1; k <= 8; ++k) {
             memory_source in{listing};
             string_sink out;
-            conversion c = open_conversion(conversion_sizes{64, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT}, scan.way);
+            conversion c = open_conversion(conversion_sizes{64, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT}, scan.number);
             c.listing.source = in.source();
             c.output.sink = out.sink();
             conversion_end end;
@@ -327,7 +327,7 @@ TEST(line_scans, the_one_picked_runs_here_and_is_the_first_that_does)
 {
     const std::vector<runnable_line_scan> runnable = runnable_line_scans();
     ASSERT_FALSE(runnable.empty());
-    EXPECT_EQ(best_line_scan(), runnable.front().way) << runnable.front().name;
+    EXPECT_EQ(best_line_scan(), runnable.front().number) << runnable.front().name;
     EXPECT_TRUE(line_scans::runs(best_line_scan()));
 }
 
