@@ -24,7 +24,7 @@ path_list_lines start_path_list_lines(path_list& list, dos_text_writer& output)
     // points at LONG_PREFIX_MOVE bytes.
     static const char NO_PREFIX[LONG_PREFIX_MOVE] = {};
     const write_cursor cursor = lend_cursor(output);
-    path_list_lines lines{&list, &output, cursor, short_moves_end(cursor, 0), NO_PREFIX, 0, {}};
+    path_list_lines lines{&list, &output, cursor, short_moves_end_for(cursor, 0), NO_PREFIX, 0, {}};
     std::memset(&lines.prefix_head, 0, sizeof lines.prefix_head);
     return lines;
 }

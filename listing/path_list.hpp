@@ -105,7 +105,7 @@ inline void end_path_list_lines(const path_list_lines& lines)
     take_back_cursor(*lines.output, lines.cursor);
 }
 
-inline std::uintptr_t short_moves_end(write_cursor cursor, std::size_t prefix_size)
+inline std::uintptr_t short_moves_end_for(write_cursor cursor, std::size_t prefix_size)
 {
     const auto end = reinterpret_cast<std::uintptr_t>(cursor.end);
     return prefix_size <= SHORT_PREFIX_MOVE && end >= FIXED_LINE_ROOM ? end - (FIXED_LINE_ROOM - 1) : 0;
@@ -149,7 +149,7 @@ inline bool set_prefix(path_list_lines& lines, std::string_view text, std::size_
     lines.prefix = bytes;
     lines.prefix_size = size;
     std::memcpy(&lines.prefix_head, bytes, SHORT_PREFIX_MOVE);
-    lines.short_moves_end = short_moves_end(lines.cursor, size);
+    lines.short_moves_end = short_moves_end_for(lines.cursor, size);
     return true;
 }
 
