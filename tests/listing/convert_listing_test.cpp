@@ -1,10 +1,10 @@
 // Listing bytes in, path-list bytes out, read through buffers of many sizes.
 #include "listing/convert_listing.hpp"
-#include "support/capped_growth.hpp"
 #include "support/conversion_cases.hpp"
 #include "support/line_scans.hpp"
 #include "support/memory_streams.hpp"
 #include "support/path_list_model.hpp"
+#include "support/test_realloc.hpp"
 
 #include <gtest/gtest.h>
 

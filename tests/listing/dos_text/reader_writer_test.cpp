@@ -1,9 +1,9 @@
 // The DOS text reader and writer at their edges: failures, limits, buffer sizes.
 #include "listing/dos_text/reader.hpp"
 #include "listing/dos_text/writer.hpp"
-#include "support/capped_growth.hpp"
 #include "support/line_scans.hpp"
 #include "support/memory_streams.hpp"
+#include "support/test_realloc.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/capped_growth.hpp"
+#include "support/test_realloc.hpp"
 
 #include <cstring>
 
