@@ -1,7 +1,8 @@
 // The block algorithm (scan_by_blocks.hpp) over compares of one byte at a
-// time, in plain C++: far slower than the search on every processor, so never
-// the one picked, but it runs everywhere, so that every build's tests run
-// the block algorithm that the vector compares of other line scans feed.
+// time, in plain C++: slower than the search (doc/performance.md), which
+// comes before it in every list, so it is never the one picked; it runs
+// everywhere, so that every build's tests run the block algorithm that the
+// vector compares of other line scans feed.
 #pragma once
 
 #include "listing/dos_text/line_scans/scan_by_blocks.hpp"
