@@ -1,6 +1,5 @@
-// In-process time of convert_listing, in ns a line, for every way of cutting
-// reads into lines this processor runs, on each shape of listing: a 64 MB listing read
-// from memory, the path list written into a sink that discards it, so that
+// In-process time of convert_listing, in ns a line, for every line scan this
+// processor runs, on each shape of listing: a 64 MB listing read from memory, the path list written into a sink that discards it, so that
 // neither the kernel nor a growing string is timed.
 #include "listing/convert_listing.hpp"
 #include "support/line_scans.hpp"
@@ -23,16 +22,17 @@ const std::string& listing_of(listing_shape shape)
     return bytes;
 }
 
-void convert_in_memory(benchmark::State& state, listing_shape shape, std::size_t way)
+void convert_in_memory(benchmark::State& state, listing_shape shape, std::size_t line_scan)
 {
     const std::string& listing_bytes = listing_of(shape);
     counting_sink out;
     for (auto _ : state) {
         memory_source in{listing_bytes};
-        dos_text_reader listing = open_listing_reader(in.source(), ROOMY_CONVERSION_SIZES, way);
-        path_list_writer path_list = open_path_list(out.sink(), ROOMY_CONVERSION_SIZES);
-        convert_listing(listing, path_list);
-        flush(path_list.text);
+        conversion c = open_conversion(ROOMY_CONVERSION_SIZES, line_scan);
+        c.listing.source = in.source();
+        c.output.sink = out.sink();
+        convert_listing(c);
+        flush(c.output);
     }
     const auto lines = static_cast<double>(std::count(listing_bytes.begin(), listing_bytes.end(), '\n'));
     // Seconds a line, printed with its SI prefix: 4.5n is 4.5 ns.
@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     for (const named_shape& shape : LISTING_SHAPES)
         for (const runnable_line_scan& scan : runnable_line_scans())
             benchmark::RegisterBenchmark((std::string(shape.name) + "/" + scan.name).c_str(),
-                                         convert_in_memory, shape.shape, scan.way)
+                                         convert_in_memory, shape.shape, scan.number)
                 ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

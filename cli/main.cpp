@@ -43,10 +43,8 @@ int main(int argc, char** argv)
 
     // The buffers come before any file is opened, so that a run without the
     // memory to convert leaves every file as it was.
-    const conversion_sizes sizes = host_stream_sizes();
-    dos_text_reader listing = open_listing_reader(byte_source{}, sizes);
-    path_list_writer path_list = open_path_list(byte_sink{}, sizes);
-    if (listing.failed || path_list.text.failed) {
+    conversion run = open_conversion(host_conversion_sizes());
+    if (!conversion_ready(run)) {
         write_console(NO_MEMORY_MESSAGE);
         return EXIT_FAILURE;
     }
@@ -68,13 +66,13 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
 
-    listing.source = file_source(listing_fd);
-    path_list.text.sink = file_sink(output_fd);
-    const conversion_end end = convert_listing(listing, path_list);
+    run.listing.source = file_source(listing_fd);
+    run.output.sink = file_sink(output_fd);
+    const conversion_end end = convert_listing(run);
 
     // What was converted before a failure stays in the output, so the output
     // is flushed and closed either way.
-    bool written = flush(path_list.text);
+    bool written = flush(run.output);
     written = close_file(output_fd) && written;
     close_file(listing_fd);
 

@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as a listing. The first byte picks a read
 // size, so read boundaries fall everywhere; the rest is the listing. Every
-// way of finding lines this processor runs converts it.
+// line scan this processor runs converts it.
 #include "listing/convert_listing.hpp"
 #include "support/line_scans.hpp"
 #include "support/memory_streams.hpp"
@@ -14,14 +14,14 @@
 
 namespace {
 
-std::string convert(std::string_view listing_bytes, std::size_t read_size, std::size_t way)
+std::string convert(std::string_view listing_bytes, std::size_t read_size, std::size_t line_scan)
 {
     memory_source in{listing_bytes};
     string_sink out;
-    const conversion_sizes sizes{read_size, 1 + read_size / 2, DOS_TEXT_LINE_LIMIT};
-    dos_text_reader listing = open_listing_reader(in.source(), sizes, way);
-    path_list_writer path_list = open_path_list(out.sink(), sizes);
-    if (convert_listing(listing, path_list) != conversion_end::whole_listing || !flush(path_list.text))
+    conversion c = open_conversion(conversion_sizes{read_size, 1 + read_size / 2, DOS_TEXT_LINE_LIMIT}, line_scan);
+    c.listing.source = in.source();
+    c.output.sink = out.sink();
+    if (convert_listing(c) != conversion_end::whole_listing || !flush(c.output))
         std::abort();
     return out.bytes;
 }
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string path_list = convert(listing, DOS_TEXT_READ_SIZE, best_line_scan());
     for (const runnable_line_scan& scan : runnable_line_scans())
-        if (convert(listing, read_size, scan.way) != path_list)
+        if (convert(listing, read_size, scan.number) != path_list)
             std::abort();
     if (path_list != model_path_list(listing))
         std::abort();

@@ -9,16 +9,18 @@ namespace {
 // Lines are taken whole whatever their length: cutting a long directory line
 // would turn its tail into a bogus file name.
 //
-// Held by value in the scan's loop, so that the prefix and the writer's room
-// stay in registers from one line to the next.
+// Held by value in the scan's loop, so that the prefix and the cursor stay in
+// registers from one line to the next.
 struct path_list_line_kinds {
-    path_list_lines path_list;  // under dir_prefix
+    static constexpr char marked_byte = '\\';
+
+    path_list_lines path_list;
 
     bool operator()(scanned_line line)
     {
         if (line.text.size() < SHORTEST_NAME)
             return true;
-        if (line.holds_backslash)
+        if (line.holds_marked)
             return set_dir_prefix(line.text);
         return write_path_line(path_list, line.text);
     }
@@ -41,31 +43,41 @@ struct path_list_line_kinds {
 
 } // namespace
 
-dos_text_reader open_listing_reader(byte_source source, conversion_sizes sizes, std::size_t way)
+conversion_plan plan_conversion(conversion_sizes sizes)
 {
-    return open_dos_text_reader(source, sizes.read, sizes.line_limit, way, ORDINARY_LINE);
+    // dir_prefix is a line of the limit, and one backslash more.
+    return {plan_dos_text_reader(sizes.read, sizes.line_limit, ORDINARY_LINE), write_buffer_size(sizes.write),
+            plan_path_list(sizes.line_limit + 1, ORDINARY_PREFIX)};
 }
 
-path_list_writer open_path_list(byte_sink sink, conversion_sizes sizes)
+std::size_t conversion_memory(const conversion_plan& plan)
 {
-    // The directory in force is a line of the limit, and one backslash more.
-    return open_path_list_writer(sink, sizes.write, sizes.line_limit + 1, ORDINARY_PREFIX);
+    return io_buffer_memory(plan.listing.read_buffer) + plan.listing.most_copy_room
+           + io_buffer_memory(plan.output_buffer) + plan.paths.most_prefix_room;
 }
 
-std::size_t conversion_memory(conversion_sizes sizes, std::size_t per_allocation)
+conversion open_conversion(const conversion_plan& plan, std::size_t line_scan)
 {
-    return dos_text_reader_memory(sizes.read, sizes.line_limit, ORDINARY_LINE, per_allocation)
-           + path_list_writer_memory(sizes.write, sizes.line_limit + 1, ORDINARY_PREFIX, per_allocation);
+    conversion c{open_dos_text_reader(byte_source{}, plan.listing, line_scan),
+                 open_dos_text_writer(byte_sink{}, plan.output_buffer), {}};
+    if (!c.output.failed && !open_path_list(c.paths, plan.paths))
+        c.output.failed = true;
+    return c;
 }
 
-conversion_end convert_listing(dos_text_reader& listing, path_list_writer& path_list)
+conversion open_conversion(conversion_sizes sizes, std::size_t line_scan)
 {
-    path_list_line_kinds lines{start_path_list_lines(path_list)};
-    const bool to_the_end = for_each_line(listing, lines);
+    return open_conversion(plan_conversion(sizes), line_scan);
+}
+
+conversion_end convert_listing(conversion& c)
+{
+    path_list_line_kinds lines{start_path_list_lines(c.paths, c.output)};
+    const bool to_the_end = for_each_line(c.listing, lines);
     end_path_list_lines(lines.path_list);
     // Lines stop early on a failed write, or on a directory that could not be
     // kept.
-    if (listing.failed || (!to_the_end && !path_list.text.failed))
+    if (c.listing.failed || (!to_the_end && !c.output.failed))
         return conversion_end::listing_cut_short;
-    return path_list.text.failed ? conversion_end::path_list_failed : conversion_end::whole_listing;
+    return c.output.failed ? conversion_end::path_list_failed : conversion_end::whole_listing;
 }

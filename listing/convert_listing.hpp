@@ -1,13 +1,15 @@
 // Turns a listing of names grouped under directory lines into a flat path
 // list: the listing's format, written once.
 //
-// listing/ is the conversion, the same on every host: the line kinds and
-// dir_prefix here, the path list's lines in path_list.hpp, DOS text (reading
-// lines, buffered writing) in dos_text/, which knows nothing of the format. It
-// sees bytes through byte_source and byte_sink only.
+// listing/ is the conversion, the same on every host: the line kinds, the
+// conversion's sizes and its memory plan here, the path list's lines and
+// dir_prefix in path_list.hpp, DOS text (reading lines, buffered writing) in
+// dos_text/, which knows nothing of the format. It sees bytes through
+// byte_source and byte_sink only.
 #pragma once
 
 #include "listing/dos_text/reader.hpp"
+#include "listing/dos_text/writer.hpp"
 #include "listing/path_list.hpp"
 
 #include <cstddef>
@@ -20,8 +22,8 @@
 constexpr std::size_t ORDINARY_LINE = 80;
 constexpr std::size_t ORDINARY_PREFIX = 64;
 
-// What a run's memory allows: one read, one write, the longest line taken
-// whole (and so the longest directory prefix, with its added backslash).
+// The conversion's sizes: one read, one write, the longest line taken whole
+// (and so the longest dir_prefix, with its added backslash).
 struct conversion_sizes {
     std::size_t read, write, line_limit;
 };
@@ -29,22 +31,38 @@ struct conversion_sizes {
 // The sizes of hosts with memory to spare.
 constexpr conversion_sizes ROOMY_CONVERSION_SIZES = {DOS_TEXT_READ_SIZE, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT};
 
-// The longest line whose copy fits in `room` bytes.
-constexpr std::size_t line_limit_within(std::size_t room)
+// Every allocation of a conversion of these sizes, each once: the reader's
+// read buffer and copied line, the writer's buffer, dir_prefix. The openers
+// allocate these and nothing else.
+struct conversion_plan {
+    dos_text_reader_plan listing;
+    std::size_t output_buffer;  // with reserve_io_buffer
+    path_list_plan paths;
+};
+
+conversion_plan plan_conversion(conversion_sizes sizes);
+
+// The heap a conversion of this plan holds at its largest: the sum of its
+// allocations at their largest (a grown room replaces the one before it).
+std::size_t conversion_memory(const conversion_plan& plan);
+
+// The streams and the path list of one conversion.
+struct conversion {
+    dos_text_reader listing;
+    dos_text_writer output;
+    path_list paths;
+};
+
+// A conversion with the buffers of its plan, its reads cut into lines by
+// line_scans' `line_scan`; its streams are given their source and sink once
+// the files are open. False in conversion_ready when memory could not be had.
+conversion open_conversion(const conversion_plan& plan, std::size_t line_scan = best_line_scan());
+conversion open_conversion(conversion_sizes sizes, std::size_t line_scan = best_line_scan());
+
+inline bool conversion_ready(const conversion& c)
 {
-    return room - TEXT_SLACK;
+    return !c.listing.failed && !c.output.failed;
 }
-
-// The listing's reader and the path list's writer for these sizes, their
-// buffers had; either starts out failed when memory cannot be had.
-dos_text_reader open_listing_reader(byte_source source, conversion_sizes sizes, std::size_t way = best_line_scan());
-path_list_writer open_path_list(byte_sink sink, conversion_sizes sizes);
-
-// The heap both take at most, where each allocation costs `per_allocation`
-// bytes beside its own: their buffers, a line and a prefix of the limit, and
-// the first rooms those outgrow, which a heap that never moves a block
-// (DOS's) keeps as holes.
-std::size_t conversion_memory(conversion_sizes sizes, std::size_t per_allocation);
 
 enum class conversion_end {
     whole_listing,       // the listing was converted to its end
@@ -55,5 +73,5 @@ enum class conversion_end {
 
 // Reads the listing to its end (or to the first failure) and writes one
 // path-list line for each name line. Both streams stay open: the caller owns
-// them, and flushes the path list.
-conversion_end convert_listing(dos_text_reader& listing, path_list_writer& path_list);
+// them, and flushes the output.
+conversion_end convert_listing(conversion& c);

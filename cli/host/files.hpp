@@ -4,8 +4,8 @@
 // cli/host/ is what every host gives the run, as headers: this one,
 // console.hpp, arguments.hpp and process.hpp; file_streams.cpp turns any
 // host's os_read and os_write into the byte_source and byte_sink of
-// listing/dos_text/; roomy_stream_sizes.cpp is the sizes of the hosts with
-// memory to spare. Each host has its own folder, with one file per header and
+// listing/dos_text/; roomy_conversion_sizes.cpp is the conversion sizes of
+// the hosts with memory to spare. Each host has its own folder, with one file per header and
 // no host suffix: posix/, windows/, dos/. CMake builds exactly one of them.
 #pragma once
 
@@ -43,7 +43,7 @@ long os_write(int fd, const char* bytes, std::size_t length);
 byte_source file_source(int fd);
 byte_sink file_sink(int fd);
 
-// The sizes this host's memory allows a run: one read, one write, the
-// longest line taken whole. Hosts with memory to spare share
-// roomy_stream_sizes.cpp.
-conversion_sizes host_stream_sizes();
+// The conversion sizes this host's memory allows a run: one read, one write,
+// the longest line taken whole. Hosts with memory to spare share
+// roomy_conversion_sizes.cpp.
+conversion_sizes host_conversion_sizes();

@@ -24,7 +24,7 @@ void take(byte_buffer& to, byte_buffer& from)
 }
 
 // A buffer of 64 KiB or more starts on a 4 KiB page, where the kernel copies
-// into and out of it fastest (doc/performance.md); a smaller one (DOS's) is
+// into and out of it fastest (doc/performance.md); a smaller one is
 // not worth the bytes.
 std::size_t io_buffer_alignment(std::size_t capacity)
 {

@@ -6,18 +6,6 @@ namespace {
 
 constexpr char CTRL_Z = 0x1A;
 
-// A line that fits in one read, and so is never copied, is then within the
-// limit without a check of its own.
-struct reader_sizes {
-    std::size_t read_size, line_limit;
-};
-
-reader_sizes sizes_for(std::size_t read_size, std::size_t line_limit)
-{
-    const std::size_t limit = line_limit > 0 ? line_limit : 1;
-    return {read_size == 0 ? 1 : read_size < limit ? read_size : limit, limit};
-}
-
 // The copied line's room: the text, its LF and the zeros after it.
 std::size_t copy_room(std::size_t text_size)
 {
@@ -26,32 +14,32 @@ std::size_t copy_room(std::size_t text_size)
 
 } // namespace
 
-dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size, std::size_t line_limit,
-                                     std::size_t way, std::size_t first_copy)
+// A line that fits in one read, and so is never copied, is then within the
+// limit without a check of its own.
+dos_text_reader_plan plan_dos_text_reader(std::size_t read_size, std::size_t line_limit, std::size_t first_copy)
+{
+    dos_text_reader_plan plan;
+    plan.line_limit = line_limit > 0 ? line_limit : 1;
+    plan.read_size = read_size == 0 ? 1 : read_size < plan.line_limit ? read_size : plan.line_limit;
+    plan.read_buffer = plan.read_size + TEXT_SLACK;
+    plan.first_copy_room = copy_room(first_copy < plan.line_limit ? first_copy : plan.line_limit);
+    plan.most_copy_room = copy_room(plan.line_limit);
+    return plan;
+}
+
+dos_text_reader open_dos_text_reader(byte_source source, const dos_text_reader_plan& plan, std::size_t line_scan)
 {
     dos_text_reader reader;
     reader.source = source;
-    reader.way = way;
-    const reader_sizes sizes = sizes_for(read_size, line_limit);
-    reader.read_size = sizes.read_size;
-    reader.line_limit = sizes.line_limit;
-    const std::size_t first = first_copy < reader.line_limit ? first_copy : reader.line_limit;
-    // (dos_text_reader_memory counts these allocations.)
-    if (!reserve_io_buffer(reader.read, reader.read_size + TEXT_SLACK)
-        || !reserve(reader.copied_line, copy_room(first), copy_room(reader.line_limit))) {
+    reader.line_scan = line_scan;
+    reader.read_size = plan.read_size;
+    reader.line_limit = plan.line_limit;
+    if (!reserve_io_buffer(reader.read, plan.read_buffer)
+        || !reserve(reader.copied_line, plan.first_copy_room, plan.most_copy_room)) {
         reader.failed = true;
         reader.at_end = true;
     }
     return reader;
-}
-
-std::size_t dos_text_reader_memory(std::size_t read_size, std::size_t line_limit, std::size_t first_copy,
-                                   std::size_t per_allocation)
-{
-    const reader_sizes sizes = sizes_for(read_size, line_limit);
-    const std::size_t first = first_copy < sizes.line_limit ? first_copy : sizes.line_limit;
-    return io_buffer_memory(sizes.read_size + TEXT_SLACK) + per_allocation + copy_room(sizes.line_limit)
-           + per_allocation + copy_room(first) + per_allocation;
 }
 
 bool fill_dos_text(dos_text_reader& reader)

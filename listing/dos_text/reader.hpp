@@ -25,7 +25,7 @@ constexpr std::size_t DOS_TEXT_LINE_LIMIT = std::size_t{1} << 24;
 
 struct dos_text_reader {
     byte_source source;
-    std::size_t way = 0;         // of line_scans, the one that cuts the reads
+    std::size_t line_scan = 0;   // of line_scans, the one that cuts the reads
     std::size_t read_size = 0;   // bytes one read may fill
     std::size_t line_limit = 0;  // bytes a line may hold, CRs dropped
     byte_buffer read;            // one read, then TEXT_SLACK zeros
@@ -40,20 +40,33 @@ struct dos_text_reader {
     byte_buffer copied_line;
 };
 
-// A reader with buffers for reads of `read_size` bytes and lines up to
-// `line_limit`, room for a copied line of `first_copy` bytes had at once, and
-// reads cut into lines by line_scans' `way`. When the buffers cannot be had,
-// the reader starts out failed.
-dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size = DOS_TEXT_READ_SIZE,
-                                     std::size_t line_limit = DOS_TEXT_LINE_LIMIT, std::size_t way = best_line_scan(),
-                                     std::size_t first_copy = 0);
+// What a reader allocates, each buffer once: the read buffer, and the copied
+// line's first room and the most it grows to. The reader's sizes are those
+// it takes: reads of at least one byte and no longer than a line may be,
+// and a line limit of at least one byte.
+struct dos_text_reader_plan {
+    std::size_t read_size, line_limit;
+    std::size_t read_buffer;  // with reserve_io_buffer
+    std::size_t first_copy_room, most_copy_room;
+};
 
-// The heap that such a reader takes at most, where each allocation costs
-// `per_allocation` bytes beside its own: with the first copy's room, which a
-// longer line leaves behind as a hole on a heap that never moves a block
-// (DOS's).
-std::size_t dos_text_reader_memory(std::size_t read_size, std::size_t line_limit, std::size_t first_copy,
-                                   std::size_t per_allocation);
+// The plan of a reader for reads of `read_size` bytes and lines up to
+// `line_limit`, with room for a copied line of `first_copy` bytes had at
+// once.
+dos_text_reader_plan plan_dos_text_reader(std::size_t read_size, std::size_t line_limit, std::size_t first_copy);
+
+// A reader with the buffers of its plan, its reads cut into lines by the line
+// scan numbered `line_scan` in line_scans. When the buffers cannot be had,
+// the reader starts out failed.
+dos_text_reader open_dos_text_reader(byte_source source, const dos_text_reader_plan& plan,
+                                     std::size_t line_scan = best_line_scan());
+
+inline dos_text_reader open_dos_text_reader(byte_source source, std::size_t read_size = DOS_TEXT_READ_SIZE,
+                                            std::size_t line_limit = DOS_TEXT_LINE_LIMIT,
+                                            std::size_t line_scan = best_line_scan())
+{
+    return open_dos_text_reader(source, plan_dos_text_reader(read_size, line_limit, 0), line_scan);
+}
 
 // The reader's steps around the scans, out of line; only values go in, so
 // that the caller's line handler stays in registers.
@@ -63,15 +76,15 @@ bool fill_dos_text(dos_text_reader& reader);  // the next read; false at the end
 // when memory runs out.
 bool copy_line_part(dos_text_reader& reader, bool continued, const char* bytes, std::size_t length);
 
-// The copied line, handed out as the way hands out the lines of a read.
-template <typename Way, typename On_line>
+// The copied line, handed out as the line scan hands out the lines of a read.
+template <typename Scan, typename On_line>
 bool hand_out_copied_line(const dos_text_reader& reader, On_line& on_line)
 {
     const byte_buffer& line = reader.copied_line;
-    return Way::scan(line.bytes, line.bytes + line.size + 1, on_line).why != line_scan_stop::on_line_stopped;
+    return Scan::scan(line.bytes, line.bytes + line.size + 1, on_line).why != line_scan_stop::on_line_stopped;
 }
 
-template <typename Way, typename On_line>
+template <typename Scan, typename On_line>
 bool hand_out_lines(dos_text_reader& reader, On_line& on_line)
 {
     bool copying = false;  // the line under way began in an earlier read
@@ -85,12 +98,12 @@ bool hand_out_lines(dos_text_reader& reader, On_line& on_line)
             if (lf == end)
                 continue;
             copying = false;
-            if (!hand_out_copied_line<Way>(reader, on_line))
+            if (!hand_out_copied_line<Scan>(reader, on_line))
                 return false;
             at = lf + 1;
         }
         for (;;) {
-            const line_scan_stop stop = Way::scan(at, end, on_line);
+            const line_scan_stop stop = Scan::scan(at, end, on_line);
             if (stop.why == line_scan_stop::on_line_stopped)
                 return false;
             if (stop.why == line_scan_stop::read_done) {
@@ -102,14 +115,14 @@ bool hand_out_lines(dos_text_reader& reader, On_line& on_line)
             const char* const lf = find_byte(stop.at, end, '\n');
             if (!copy_line_part(reader, false, stop.at, static_cast<std::size_t>(lf - stop.at)))
                 return true;
-            if (!hand_out_copied_line<Way>(reader, on_line))
+            if (!hand_out_copied_line<Scan>(reader, on_line))
                 return false;
             at = lf + 1;
         }
     }
     // A last line without an LF is handed out whole, unless a failure cut it
     // short.
-    return !copying || reader.failed || hand_out_copied_line<Way>(reader, on_line);
+    return !copying || reader.failed || hand_out_copied_line<Scan>(reader, on_line);
 }
 
 // Calls on_line(scanned_line) for each line in order, until the text ends (or
@@ -121,6 +134,6 @@ template <typename On_line>
 bool for_each_line(dos_text_reader& reader, On_line& on_line)
 {
     bool to_the_end = true;
-    line_scans::with(reader.way, [&](auto way) { to_the_end = hand_out_lines<decltype(way)>(reader, on_line); });
+    line_scans::with(reader.line_scan, [&](auto scan) { to_the_end = hand_out_lines<decltype(scan)>(reader, on_line); });
     return to_the_end;
 }

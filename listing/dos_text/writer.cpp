@@ -16,12 +16,17 @@ void write_all(dos_text_writer& writer, const char* bytes, std::size_t length)
     }
 }
 
-std::size_t buffer_size_for(std::size_t write_size)
+write_cursor whole_buffer(const byte_buffer& buffer)
 {
-    return write_size > 0 ? write_size : 1;
+    return {buffer.bytes, buffer.bytes + buffer.capacity};
 }
 
 } // namespace
+
+std::size_t write_buffer_size(std::size_t write_size)
+{
+    return write_size > 0 ? write_size : 1;
+}
 
 dos_text_writer open_dos_text_writer(byte_sink sink, std::size_t write_size)
 {
@@ -29,7 +34,8 @@ dos_text_writer open_dos_text_writer(byte_sink sink, std::size_t write_size)
     writer.sink = sink;
     // Exactly one write's worth: whole buffers keep the file's writes on page
     // boundaries.
-    writer.failed = !reserve_io_buffer(writer.buffer, buffer_size_for(write_size));
+    writer.failed = !reserve_io_buffer(writer.buffer, write_buffer_size(write_size));
+    writer.cursor = whole_buffer(writer.buffer);
     return writer;
 }
 
@@ -38,33 +44,29 @@ dos_text_writer open_dos_text_writer(byte_sink sink, char* storage, std::size_t 
     dos_text_writer writer;
     writer.sink = sink;
     writer.buffer = byte_buffer(storage, size);
+    writer.cursor = whole_buffer(writer.buffer);
     writer.failed = size == 0;
     return writer;
 }
 
-std::size_t dos_text_writer_memory(std::size_t write_size, std::size_t per_allocation)
-{
-    return io_buffer_memory(buffer_size_for(write_size)) + per_allocation;
-}
-
 void write_bytes_past_buffer(dos_text_writer& writer, std::string_view bytes)
 {
-    byte_buffer& buffer = writer.buffer;
     if (writer.failed)
         return;
     // The buffer is filled to the brim before it goes out.
-    const std::size_t room = buffer.capacity - buffer.size;
-    std::memcpy(buffer.bytes + buffer.size, bytes.data(), room);
-    buffer.size = buffer.capacity;
+    write_cursor& cursor = writer.cursor;
+    const auto room = static_cast<std::size_t>(cursor.end - cursor.at);
+    std::memcpy(cursor.at, bytes.data(), room);
+    cursor.at = cursor.end;
     bytes.remove_prefix(room);
     flush(writer);
-    if (bytes.size() >= buffer.capacity) {
+    if (bytes.size() >= writer.buffer.capacity) {
         // Too large to be worth buffering: straight out, without a copy.
         write_all(writer, bytes.data(), bytes.size());
         return;
     }
-    std::memcpy(buffer.bytes, bytes.data(), bytes.size());
-    buffer.size = bytes.size();
+    std::memcpy(cursor.at, bytes.data(), bytes.size());
+    cursor.at += bytes.size();
 }
 
 void write_text(dos_text_writer& writer, std::string_view text)
@@ -79,7 +81,7 @@ void write_text(dos_text_writer& writer, std::string_view text)
 
 bool flush(dos_text_writer& writer)
 {
-    write_all(writer, writer.buffer.bytes, writer.buffer.size);
-    writer.buffer.size = 0;
+    write_all(writer, writer.buffer.bytes, static_cast<std::size_t>(writer.cursor.at - writer.buffer.bytes));
+    writer.cursor.at = writer.buffer.bytes;
     return !writer.failed;
 }

@@ -8,17 +8,32 @@
 #include <cstring>
 #include <string_view>
 
+// The write position: where the next byte goes, and the end of the room it
+// may go in (the buffer's end).
+struct write_cursor {
+    char* at;
+    char* end;
+};
+
 // DOS text as written: the caller writes each line end as CR LF, or has
 // write_text do it; no Ctrl-Z is added at the end.
 struct dos_text_writer {
     byte_sink sink;
-    byte_buffer buffer;  // capacity is the size of one write
+    byte_buffer buffer;  // one write's worth: its capacity is the size of one write
+    // The one write position in buffer. A caller that writes many bytes
+    // straight into the buffer borrows it (lend_cursor) and gives it back
+    // (take_back_cursor) before any other call on the writer.
+    write_cursor cursor{nullptr, nullptr};
     // A write failed, or no buffer could be had: nothing more is written.
     bool failed = false;
 };
 
 // Bytes one write hands over on hosts with memory to spare.
 constexpr std::size_t DOS_TEXT_WRITE_SIZE = std::size_t{1} << 18;
+
+// The buffer a writer of `write_size` bytes a write allocates (with
+// reserve_io_buffer).
+std::size_t write_buffer_size(std::size_t write_size);
 
 // A writer that hands over `write_size` bytes at a time. When its buffer
 // cannot be had, it starts out failed.
@@ -29,20 +44,26 @@ dos_text_writer open_dos_text_writer(byte_sink sink, std::size_t write_size = DO
 // out when none is left.
 dos_text_writer open_dos_text_writer(byte_sink sink, char* storage, std::size_t size);
 
-// The heap such a writer takes, where each allocation costs `per_allocation`
-// bytes beside its own.
-std::size_t dos_text_writer_memory(std::size_t write_size, std::size_t per_allocation);
+inline write_cursor lend_cursor(const dos_text_writer& writer)
+{
+    return writer.cursor;
+}
+
+inline void take_back_cursor(dos_text_writer& writer, write_cursor cursor)
+{
+    writer.cursor = cursor;
+}
 
 // Fills the buffer, hands it over and writes what does not fit.
 void write_bytes_past_buffer(dos_text_writer& writer, std::string_view bytes);
 
 inline void write_bytes(dos_text_writer& writer, std::string_view bytes)
 {
-    byte_buffer& buffer = writer.buffer;
+    write_cursor& cursor = writer.cursor;
     // An empty view may carry a null pointer, which memcpy must never see.
-    if (bytes.size() - 1 < buffer.capacity - buffer.size) {
-        std::memcpy(buffer.bytes + buffer.size, bytes.data(), bytes.size());
-        buffer.size += bytes.size();
+    if (bytes.size() - 1 < static_cast<std::size_t>(cursor.end - cursor.at)) {
+        std::memcpy(cursor.at, bytes.data(), bytes.size());
+        cursor.at += bytes.size();
     } else if (!bytes.empty()) {
         write_bytes_past_buffer(writer, bytes);
     }

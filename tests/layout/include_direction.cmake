@@ -9,8 +9,8 @@ cmake_policy(VERSION 3.20)
 #   includes nothing else of listing/ and names nothing of the reader;
 #   the writer includes nothing of the reader, not even through another file;
 #   the format's rule (a backslash makes a directory line) is written in one
-#   file, convert_listing.cpp: no other file outside line_scans/ asks a line
-#   for its backslash or names the byte;
+#   place, convert_listing: no other file of listing/ names the byte (the
+#   line scans mark whatever byte their handler names);
 #   no file includes, through any chain, a file that includes it back.
 #   cmake -DSOURCE=<top of the tree> -P include_direction.cmake
 file(GLOB_RECURSE sources RELATIVE "${SOURCE}"
@@ -57,10 +57,11 @@ foreach(source IN LISTS sources)
     if(reader_words)
       list(APPEND faults "${source}: names the reader: a scan calls nothing of it")
     endif()
-  elseif(source MATCHES "^listing/" AND NOT source STREQUAL "listing/convert_listing.cpp")
-    file(STRINGS "${SOURCE}/${source}" format_words REGEX "holds_backslash|'\\\\\\\\'")
+  endif()
+  if(source MATCHES "^listing/" AND NOT source MATCHES "^listing/convert_listing\\.")
+    file(STRINGS "${SOURCE}/${source}" format_words REGEX "backslash|'\\\\\\\\'")
     if(format_words)
-      list(APPEND faults "${source}: asks for a backslash: the format's rule is convert_listing.cpp's alone")
+      list(APPEND faults "${source}: knows the backslash: the format's rule is convert_listing's alone")
     endif()
   endif()
   math(EXPR n "${n} + 1")

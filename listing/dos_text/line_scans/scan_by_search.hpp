@@ -1,6 +1,6 @@
-// Lines found by searching for each line's end, a line at a time: the way of
-// every processor whose memchr beats masks built of its own registers (the C
-// library's is written for the processor; DOS's is repne scasb).
+// Lines found by searching for each line's end, a line at a time: the line
+// scan of every processor whose memchr beats masks built of its own
+// registers (the C library's is written for the processor).
 #pragma once
 
 #include "listing/dos_text/line_scans/line_scan.hpp"
@@ -10,8 +10,8 @@ struct scan_by_search {
 
     static bool runs() { return true; }
 
-    // Out of line, as every way's scan is (the AVX2 one by its target): one
-    // copy serves the reads and the copied lines.
+    // Out of line, as every line scan is: one copy serves the reads and the
+    // copied lines.
     template <typename On_line>
     __attribute__((noinline)) static line_scan_stop scan(const char* at, const char* end, On_line& handler)
     {
@@ -29,7 +29,7 @@ struct scan_by_search {
                 break;
             }
             if (!on_line(scanned_line{std::string_view(at, static_cast<std::size_t>(cr - at)),
-                                      find_byte(at, cr, '\\') != cr})) {
+                                      find_byte(at, cr, On_line::marked_byte) != cr})) {
                 stop = {line_scan_stop::on_line_stopped, at};
                 break;
             }

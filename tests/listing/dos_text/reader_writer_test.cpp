@@ -1,9 +1,9 @@
 // The DOS text reader and writer at their edges: failures, limits, buffer sizes.
 #include "listing/dos_text/reader.hpp"
 #include "listing/dos_text/writer.hpp"
-#include "support/capped_growth.hpp"
 #include "support/line_scans.hpp"
 #include "support/memory_streams.hpp"
+#include "support/test_realloc.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +12,18 @@
 
 namespace {
 
-// Each line as "text", with " (backslash)" after it when the scan saw one,
-// until `most` lines are taken.
-struct line_collector : plain_lines_one_by_one {
+// Each line as "text", with " (marked)" after it when the scan saw the
+// marked byte in it, until `most` lines are taken. It takes no run of plain
+// lines at once.
+struct line_collector {
+    static constexpr char marked_byte = '#';
+
     std::vector<std::string>* lines;
     std::size_t most;
 
     bool operator()(const scanned_line& line)
     {
-        lines->push_back(std::string(line.text) + (line.holds_backslash ? " (backslash)" : ""));
+        lines->push_back(std::string(line.text) + (line.holds_marked ? " (marked)" : ""));
         return lines->size() < most;
     }
 };
@@ -28,7 +31,7 @@ struct line_collector : plain_lines_one_by_one {
 std::vector<std::string> lines_of(dos_text_reader& reader, std::size_t most = static_cast<std::size_t>(-1))
 {
     std::vector<std::string> lines;
-    line_collector collector{{}, &lines, most};
+    line_collector collector{&lines, most};
     const bool to_the_end = for_each_line(reader, collector);
     EXPECT_EQ(to_the_end, lines.size() < most);
     return lines;
@@ -82,19 +85,19 @@ TEST(dos_text_writer, failed_write_is_kept)
 }
 
 // A read that fails ends the text where it stands: the lines before it are
-// handed out, the one it cuts short is not. In every way, at several read
+// handed out, the one it cuts short is not. In every line scan, at several read
 // sizes.
 TEST(dos_text_reader, failed_read_ends_the_text_and_is_kept)
 {
     for (const runnable_line_scan& scan : runnable_line_scans())
         for (std::size_t read_size : {1, 3, 64, 4096}) {
             memory_source failing{"", true};
-            dos_text_reader reader = open_dos_text_reader(failing.source(), read_size, DOS_TEXT_LINE_LIMIT, scan.way);
+            dos_text_reader reader = open_dos_text_reader(failing.source(), read_size, DOS_TEXT_LINE_LIMIT, scan.number);
             EXPECT_EQ(lines_of(reader), std::vector<std::string>{}) << scan.name;
             EXPECT_TRUE(reader.failed) << scan.name;
 
             memory_source cut{"FIRST\r\nSEC\rOND\nTHE CUT ONE", true};
-            reader = open_dos_text_reader(cut.source(), read_size, DOS_TEXT_LINE_LIMIT, scan.way);
+            reader = open_dos_text_reader(cut.source(), read_size, DOS_TEXT_LINE_LIMIT, scan.number);
             EXPECT_EQ(lines_of(reader), (std::vector<std::string>{"FIRST", "SECOND"}))
                 << scan.name << ", reads of " << read_size;
             EXPECT_TRUE(reader.failed) << scan.name;
@@ -102,22 +105,22 @@ TEST(dos_text_reader, failed_read_ends_the_text_and_is_kept)
 }
 
 // on_line's false stops the lines at once, however they are found: plain
-// ones, one with a backslash, one with a stray CR, one past the 64 bytes of
+// ones, one with the marked byte, one with a stray CR, one past the 64 bytes of
 // a load, one across reads.
 TEST(dos_text_reader, lines_in_order_until_the_end_or_a_stop)
 {
-    const std::string listing = "A\r\nB\\C\n\nS\rT\n" + std::string(70, 'L') + "\nD";
-    const std::vector<std::string> all = {"A", "B\\C (backslash)", "", "ST", std::string(70, 'L'), "D"};
+    const std::string listing = "A\r\nB#C\n\nS\rT\n" + std::string(70, 'L') + "\nD";
+    const std::vector<std::string> all = {"A", "B#C (marked)", "", "ST", std::string(70, 'L'), "D"};
     for (const runnable_line_scan& scan : runnable_line_scans())
         for (std::size_t read_size : {2, 64, 4096}) {
             memory_source bytes{listing};
-            dos_text_reader reader = open_dos_text_reader(bytes.source(), read_size, DOS_TEXT_LINE_LIMIT, scan.way);
+            dos_text_reader reader = open_dos_text_reader(bytes.source(), read_size, DOS_TEXT_LINE_LIMIT, scan.number);
             EXPECT_EQ(lines_of(reader), all) << scan.name << ", reads of " << read_size;
             EXPECT_FALSE(reader.failed);
 
             for (std::size_t stop = 1; stop <= all.size(); ++stop) {
                 memory_source again{listing};
-                reader = open_dos_text_reader(again.source(), read_size, DOS_TEXT_LINE_LIMIT, scan.way);
+                reader = open_dos_text_reader(again.source(), read_size, DOS_TEXT_LINE_LIMIT, scan.number);
                 const std::vector<std::string> lines = lines_of(reader, stop);
                 EXPECT_EQ(lines, std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(stop)))
                     << scan.name << ", reads of " << read_size << ", stopped after " << stop;
@@ -132,20 +135,20 @@ TEST(dos_text_reader, lines_in_order_until_the_end_or_a_stop)
 TEST(dos_text_reader, lines_up_to_the_limit_are_whole_and_a_longer_one_fails)
 {
     constexpr std::size_t LIMIT = 10;
-    const std::string at_limit = "ABC\r\\EFG\rHIJ\r";  // 10 bytes once its CRs are dropped
+    const std::string at_limit = "ABC\r#EFG\rHIJ\r";  // 10 bytes once its CRs are dropped
     for (const runnable_line_scan& scan : runnable_line_scans())
     for (std::size_t read_size : {1, 3, 9, 10, 11, 64, 4096}) {
         const std::string fitting = "first\n" + at_limit + "\nlast";
         memory_source fits{fitting};
-        dos_text_reader reader = open_dos_text_reader(fits.source(), read_size, LIMIT, scan.way);
-        EXPECT_EQ(lines_of(reader), (std::vector<std::string>{"first", "ABC\\EFGHIJ (backslash)", "last"}))
+        dos_text_reader reader = open_dos_text_reader(fits.source(), read_size, LIMIT, scan.number);
+        EXPECT_EQ(lines_of(reader), (std::vector<std::string>{"first", "ABC#EFGHIJ (marked)", "last"}))
             << "reads of " << read_size;
         EXPECT_FALSE(reader.failed);
 
         for (const char* too_long : {"ABCDEFGHIJK\nlast", "ABCDEFGHIJK"}) {
             const std::string listing = std::string("first\r\n") + too_long;
             memory_source over{listing};
-            reader = open_dos_text_reader(over.source(), read_size, LIMIT, scan.way);
+            reader = open_dos_text_reader(over.source(), read_size, LIMIT, scan.number);
             EXPECT_EQ(lines_of(reader), std::vector<std::string>{"first"}) << "reads of " << read_size;
             EXPECT_TRUE(reader.failed);
         }
@@ -164,7 +167,7 @@ TEST(dos_text_reader, a_line_with_a_stray_cr_past_the_limit_fails_where_it_stand
         for (const char* listing : {"first\nAB\rCDEFGHIJ\nlast\n", "first\nAB\rCDEFGHIJK\nlast\n",
                                     "first\r\nAB\rCDEFGHIJK\r\nlast\r\n"}) {
             memory_source source{listing};
-            dos_text_reader reader = open_dos_text_reader(source.source(), read_size, LIMIT, scan.way);
+            dos_text_reader reader = open_dos_text_reader(source.source(), read_size, LIMIT, scan.number);
             const bool fits = std::string(listing).find('K') == std::string::npos;
             const std::vector<std::string> expected =
                 fits ? std::vector<std::string>{"first", "ABCDEFGHIJ", "last"} : std::vector<std::string>{"first"};
@@ -190,7 +193,7 @@ TEST(dos_text_reader, a_growing_line_takes_its_exact_size_where_doubling_runs_ou
     for (const runnable_line_scan& scan : runnable_line_scans())
     for (std::size_t read_size : {64, 4096}) {
         memory_source fits{listing};
-        dos_text_reader reader = open_dos_text_reader(fits.source(), read_size, 4096, scan.way);
+        dos_text_reader reader = open_dos_text_reader(fits.source(), read_size, 4096, scan.number);
         {
             const capped_growth less_than_doubled(1200);
             EXPECT_EQ(lines_of(reader), (std::vector<std::string>{"first", whole, "last"}))
@@ -199,7 +202,7 @@ TEST(dos_text_reader, a_growing_line_takes_its_exact_size_where_doubling_runs_ou
         EXPECT_FALSE(reader.failed) << scan.name << ", reads of " << read_size;
 
         memory_source short_of{listing};
-        reader = open_dos_text_reader(short_of.source(), read_size, 4096, scan.way);
+        reader = open_dos_text_reader(short_of.source(), read_size, 4096, scan.number);
         {
             const capped_growth less_than_the_line(1000);
             EXPECT_EQ(lines_of(reader), std::vector<std::string>{"first"}) << scan.name << ", reads of " << read_size;
