@@ -262,7 +262,8 @@ read_failed_message_end equ LISTING_FILE_NAME + 10
 write_failed_message:   db CR, LF, "ERROR.  Cannot write "
 write_failed_message_end:
 ; The program's name and version, where `strings` and a package's checks
-; find them; a run prints nothing of it.
+; find them, a NUL apart from the words before; a run prints nothing of it.
+                        db 0
 version_text:           db "lstpaths ", LSTPATHS_VERSION, 0
 
 
