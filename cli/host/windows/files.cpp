@@ -100,8 +100,11 @@ bool known_to_be_other_files(HANDLE a, HANDLE b)
     if (a == INVALID_HANDLE_VALUE || b == INVALID_HANDLE_VALUE || GetFileInformationByHandle(a, &x) == 0
         || GetFileInformationByHandle(b, &y) == 0)
         return false;
-    return !(x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh
-             && x.nFileIndexLow == y.nFileIndexLow);
+    // The file index alone decides: wine reports one file under two volume
+    // serials when it is reached through two drives (C: and Z: over the same
+    // host folders), so two files on two volumes that share an index are
+    // taken for one, which costs a refusal, never the listing.
+    return x.nFileIndexHigh != y.nFileIndexHigh || x.nFileIndexLow != y.nFileIndexLow;
 }
 
 // The file system's own rules find the listing in any letter case.

@@ -81,6 +81,15 @@ function(expect_names)
   endif()
 endfunction()
 
+# The folder of wine's drives and its drive_c.
+function(wine_prefix out)
+  set(prefix "$ENV{WINEPREFIX}")
+  if(prefix STREQUAL "")
+    set(prefix "$ENV{HOME}/.wine")
+  endif()
+  set(${out} "${prefix}" PARENT_SCOPE)
+endfunction()
+
 # A row's values as they stand here: <DIR> the scratch folder as wine names
 # it (drive Z: is the host's root), <NAME> its last part.
 function(row_folder dir_out name_out)
@@ -171,10 +180,7 @@ elseif(CASE STREQUAL "output_in_a_drive_root_is_in_another_folder")
   # The root of a drive is a folder of its own: with the listing in Y:\\sub,
   # Y:\\KORVEX.VDX is another folder's file (Y: made a drive on the scratch
   # folder for this run), while Y:KORVEX.VDX is in the current folder.
-  set(prefix "$ENV{WINEPREFIX}")
-  if(prefix STREQUAL "")
-    set(prefix "$ENV{HOME}/.wine")
-  endif()
+  wine_prefix(prefix)
   if(EXISTS "${prefix}/dosdevices" AND NOT EXISTS "${prefix}/dosdevices/y:")
     put(sub/korvex.vdx "${LISTING}")
     file(CREATE_LINK "${SCRATCH}" "${prefix}/dosdevices/y:" SYMBOLIC)
@@ -197,6 +203,26 @@ elseif(CASE STREQUAL "output_in_a_drive_root_is_in_another_folder")
     expect_file(sub/korvex.vdx "${LISTING}")
   else()
     fail("no free drive Y: in ${prefix}/dosdevices for the root case")
+  endif()
+elseif(CASE STREQUAL "listing_linked_on_another_drive_is_refused")
+  # wine gives a file reached through drive_c (C:) and through Z: two volume
+  # serials, one file index: a hard link to the listing outside drive_c,
+  # given through Z:, is the listing all the same.
+  wine_prefix(prefix)
+  set(listing_folder "${prefix}/drive_c/lstpaths-tests/${CASE}")
+  file(REMOVE_RECURSE "${listing_folder}")
+  file(WRITE "${listing_folder}/korvex.vdx" "${LISTING}")
+  file(CREATE_LINK "${listing_folder}/korvex.vdx" "${SCRATCH}/link.lst")
+  string(REPLACE "/" "\\" through_z "Z:${SCRATCH}/link.lst")
+  set(RUN_IN "${listing_folder}")
+  run_lstpaths("${through_z}")
+  expect_status(1)
+  expect_stdout("${CRLF}ERROR.  Cannot open ${through_z}")
+  file(READ "${listing_folder}/korvex.vdx" kept_hex HEX)
+  file(REMOVE_RECURSE "${listing_folder}")
+  string(HEX "${LISTING}" listing_hex)
+  if(NOT kept_hex STREQUAL listing_hex)
+    fail("the listing holds ${kept_hex} after the run, expected ${listing_hex}")
   endif()
 else()
   fail("no such case")
