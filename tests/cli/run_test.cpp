@@ -48,6 +48,33 @@ TEST(run, new_output_takes_the_mode_the_umask_leaves)
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+// An existing output that is already empty is not truncated again: a
+// truncation marks its times (and on ext4 makes close() write it back),
+// though its bytes stay as they are. One that holds bytes is emptied.
+TEST(run, existing_empty_output_is_not_truncated_again)
+{
+    scratch_dir dir;
+    dir.write("korvex.vdx", "");
+    dir.write("out.lst", "");
+    const timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir.at("out.lst").c_str(), long_ago, 0), 0);
+    run_result r = run_lstpaths(dir.path, {"out.lst"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "");
+    struct stat st;
+    ASSERT_EQ(stat(dir.at("out.lst").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, long_ago[1].tv_sec);
+
+    dir.write("out.lst", "old bytes");
+    ASSERT_EQ(utimensat(AT_FDCWD, dir.at("out.lst").c_str(), long_ago, 0), 0);
+    r = run_lstpaths(dir.path, {"out.lst"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("out.lst"), "");
+    ASSERT_EQ(stat(dir.at("out.lst").c_str(), &st), 0);
+    EXPECT_NE(st.st_mtim.tv_sec, long_ago[1].tv_sec);
+}
+
 // With standard input closed, the listing is opened as descriptor 0.
 TEST(run, closed_standard_input_takes_nothing_away)
 {
