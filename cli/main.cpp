@@ -69,12 +69,19 @@ int main(int argc, char** argv)
     }
 
     listing.source = file_source(listing_fd);
-    path_list.text.sink = file_sink(output_fd);
+    output_account output{output_fd, 0, 0};
+    path_list.text.sink = output_sink(output);
     const conversion_end end = convert_listing(listing, path_list);
 
     // What was converted before a failure stays in the output, so the output
-    // is flushed and closed either way.
+    // is flushed and closed either way. A failed write may have left a line
+    // cut short, and more of it on disk than it reported (a C runtime may
+    // report none of a write that failed part of the way): the output is
+    // cut back to its last whole line, and where that cannot be done, the
+    // failure is the same.
     bool written = flush(path_list.text);
+    if (!written)
+        cut_file(output_fd, output.whole_lines);
     written = close_file(output_fd) && written;
     close_file(listing_fd);
 

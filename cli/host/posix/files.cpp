@@ -217,6 +217,16 @@ int open_output(const char* name, const char* listing_name, int listing_fd)
     return fd;
 }
 
+bool cut_file(int fd, std::uint64_t size)
+{
+    for (;;) {
+        if (ftruncate(fd, static_cast<off_t>(size)) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
 bool close_file(int fd)
 {
     return close(fd) == 0 || errno == EINTR;
