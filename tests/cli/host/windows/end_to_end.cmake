@@ -224,6 +224,20 @@ elseif(CASE STREQUAL "listing_linked_on_another_drive_is_refused")
   if(NOT kept_hex STREQUAL listing_hex)
     fail("the listing holds ${kept_hex} after the run, expected ${listing_hex}")
   endif()
+elseif(CASE STREQUAL "existing_empty_output_is_not_truncated_again")
+  # An output that is already empty is left as it is: a truncation would mark
+  # its time of change, though its bytes stay the same.
+  put(korvex.vdx "")
+  put(out.lst "")
+  execute_process(COMMAND touch -d @1000000000 "${SCRATCH}/out.lst" COMMAND_ERROR_IS_FATAL ANY)
+  run_lstpaths(out.lst)
+  expect_status(0)
+  expect_stdout("")
+  expect_file(out.lst "")
+  file(TIMESTAMP "${SCRATCH}/out.lst" changed "%s" UTC)
+  if(NOT changed STREQUAL "1000000000")
+    fail("out.lst was changed at ${changed}, not left as it was")
+  endif()
 elseif(CASE STREQUAL "full_drive_leaves_whole_lines")
   # A drive X: on a small tmpfs (mounted here, which needs root; skipped
   # with a message without it): a failed write leaves the path list up to
