@@ -95,8 +95,8 @@ bool is_the_current_folder(int folder)
 // followed from the folder it stands in, held open, as the kernel follows
 // it: no name is ever put together, so a chain is followed as far as the
 // kernel's own. True as well when the chain cannot be followed: opening it
-// fails too. The caller has seen the kernel reach the chain's end (the open
-// found a file, or nothing there), so it ends within the kernel's own limit.
+// fails too. The caller has seen the kernel reach the chain's end (a file,
+// or nothing there), so it ends within the kernel's own limit.
 bool leads_to_a_listing_name(const char* name, const char* listing_name)
 {
     // On the stack, as memory may have run out: the name, then each target
@@ -187,20 +187,17 @@ int open_listing(const char* name, char* opened_name)
 
 int open_output(const char* name, const char* listing_name, int listing_fd)
 {
-    // An existing file is opened as it stands, neither made nor emptied, so
-    // that a refusal leaves it as it was. Where the kernel reaches no file and
-    // it is not simply missing (a loop of links, a name too long, no
-    // permission), no file can be made either.
-    int fd = open_retrying(name, O_WRONLY);
-    if (fd < 0 && errno != ENOENT)
+    // Where the kernel reaches no file and it is not simply missing (a loop
+    // of links, a name too long, no permission), no file can be opened or
+    // made either; otherwise the chain of links it followed has an end.
+    struct stat reached;
+    if (stat(name, &reached) != 0 && errno != ENOENT)
         return -1;
-    if (leads_to_a_listing_name(name, listing_name)) {
-        if (fd >= 0)
-            close(fd);
+    if (leads_to_a_listing_name(name, listing_name))
         return -1;
-    }
-    if (fd < 0)
-        fd = open_retrying(name, O_WRONLY | O_CREAT, 0666);
+    // Opened without O_TRUNC: only once it is known not to be the listing is
+    // it emptied.
+    const int fd = open_retrying(name, O_WRONLY | O_CREAT, 0666);
     if (fd < 0)
         return -1;
     struct stat out, in;
