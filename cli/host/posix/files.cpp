@@ -101,8 +101,8 @@ bool leads_to_a_listing_name(const char* name, const char* listing_name)
 {
     // On the stack, as memory may have run out: the name, then each target
     // in turn. A name the kernel takes is shorter than PATH_MAX, and so is a
-    // link's target.
-    char names[2][PATH_MAX + 1];
+    // link's target: one that fills the buffer is taken as cut short.
+    char names[2][PATH_MAX];
     const std::size_t length = std::strlen(name);
     if (length >= PATH_MAX)
         return true;
