@@ -75,10 +75,9 @@ int main(int argc, char** argv)
 
     // What was converted before a failure stays in the output, so the output
     // is flushed and closed either way. A failed write may have left a line
-    // cut short, and more of it on disk than it reported (a C runtime may
-    // report none of a write that failed part of the way): the output is
-    // cut back to its last whole line, and where that cannot be done, the
-    // failure is the same.
+    // cut short, and may have put more of it on disk than it reported: the
+    // output is cut back to its last whole line, and where that cannot be
+    // done, the failure is the same.
     bool written = flush(path_list.text);
     if (!written)
         cut_file(output_fd, output.whole_lines);
