@@ -209,7 +209,7 @@ elseif(CASE STREQUAL "listing_linked_on_another_drive_is_refused")
   # serials, one file index: a hard link to the listing outside drive_c,
   # given through Z:, is the listing all the same.
   wine_prefix(prefix)
-  set(listing_folder "${prefix}/drive_c/lstpaths-tests/${CASE}")
+  set(listing_folder "${prefix}/drive_c/lstpaths-${CASE}")
   file(REMOVE_RECURSE "${listing_folder}")
   file(WRITE "${listing_folder}/korvex.vdx" "${LISTING}")
   file(CREATE_LINK "${listing_folder}/korvex.vdx" "${SCRATCH}/link.lst")
