@@ -67,12 +67,18 @@ int main(int argc, char** argv)
     }
 
     run.listing.source = file_source(listing_fd);
-    run.output.sink = file_sink(output_fd);
+    output_account output{output_fd, 0, 0};
+    run.output.sink = output_sink(output);
     const conversion_end end = convert_listing(run);
 
     // What was converted before a failure stays in the output, so the output
-    // is flushed and closed either way.
+    // is flushed and closed either way. A failed write may have left a line
+    // cut short, and may have put more of it on disk than it reported: the
+    // output is cut back to its last whole line, and where that cannot be
+    // done, the failure is the same.
     bool written = flush(run.output);
+    if (!written)
+        cut_file(output_fd, output.whole_lines);
     written = close_file(output_fd) && written;
     close_file(listing_fd);
 

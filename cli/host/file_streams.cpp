@@ -24,6 +24,22 @@ long write_file(void* context, const char* bytes, std::size_t length)
     return os_write(fd_of(context), bytes, length);
 }
 
+long write_output(void* context, const char* bytes, std::size_t length)
+{
+    output_account& output = *static_cast<output_account*>(context);
+    const long n = os_write(output.fd, bytes, length);
+    // Scanned back from the last byte taken: the last line end is near it.
+    for (long i = n; i > 0; --i) {
+        if (bytes[i - 1] == '\n') {
+            output.whole_lines = output.written + static_cast<std::uint64_t>(i);
+            break;
+        }
+    }
+    if (n > 0)
+        output.written += static_cast<std::uint64_t>(n);
+    return n;
+}
+
 } // namespace
 
 byte_source file_source(int fd)
@@ -34,4 +50,9 @@ byte_source file_source(int fd)
 byte_sink file_sink(int fd)
 {
     return {write_file, context_of(fd)};
+}
+
+byte_sink output_sink(output_account& output)
+{
+    return {write_output, &output};
 }

@@ -12,6 +12,7 @@
 #include "listing/convert_listing.hpp"
 
 #include <cstddef>
+#include <cstdint>
 
 // Opens the listing for reading: `name` itself when it is there and not a
 // folder, otherwise, as DOS would find it, the entry of the current folder that
@@ -34,6 +35,20 @@ int open_output(const char* name, const char* listing_name, int listing_fd);
 // Closes a file; false if the close reported an error (data may be lost).
 bool close_file(int fd);
 
+// The output as its writes have left it: the bytes they took, and how many
+// of those end with the last line end among them. A write that fails may
+// leave part of a line, which would end the output in a path that was never
+// in the listing; the run cuts it back to whole_lines.
+struct output_account {
+    int fd;
+    std::uint64_t written;
+    std::uint64_t whole_lines;
+};
+
+// Cuts an open file back to its first `size` bytes; false where it cannot
+// be cut (a pipe, a device, a failing disk).
+bool cut_file(int fd, std::uint64_t size);
+
 // The reads and writes of an open file, in binary: CR LF is the DOS text
 // code's to write, and no runtime may add or take away a byte. os_read and
 // os_write are the host's calls, with byte_source's and byte_sink's results;
@@ -42,6 +57,8 @@ long os_read(int fd, char* into, std::size_t capacity);
 long os_write(int fd, const char* bytes, std::size_t length);
 byte_source file_source(int fd);
 byte_sink file_sink(int fd);
+// A sink that keeps the output's account as it writes.
+byte_sink output_sink(output_account& output);
 
 // The conversion sizes this host's memory allows a run: one read, one write,
 // the longest line taken whole. Hosts with memory to spare share

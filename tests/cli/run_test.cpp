@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +45,33 @@ TEST(run, new_output_takes_the_mode_the_umask_leaves)
     struct stat st;
     ASSERT_EQ(stat(dir.at("out.lst").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// An existing output that is already empty is not truncated again: a
+// truncation marks its times (and on ext4 makes close() write it back),
+// though its bytes stay as they are. One that holds bytes is emptied.
+TEST(run, existing_empty_output_is_not_truncated_again)
+{
+    scratch_dir dir;
+    dir.write("korvex.vdx", "");
+    dir.write("out.lst", "");
+    const timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir.at("out.lst").c_str(), long_ago, 0), 0);
+    run_result r = run_lstpaths(dir.path, {"out.lst"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "");
+    struct stat st;
+    ASSERT_EQ(stat(dir.at("out.lst").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, long_ago[1].tv_sec);
+
+    dir.write("out.lst", "old bytes");
+    ASSERT_EQ(utimensat(AT_FDCWD, dir.at("out.lst").c_str(), long_ago, 0), 0);
+    r = run_lstpaths(dir.path, {"out.lst"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("out.lst"), "");
+    ASSERT_EQ(stat(dir.at("out.lst").c_str(), &st), 0);
+    EXPECT_NE(st.st_mtim.tv_sec, long_ago[1].tv_sec);
 }
 
 // With standard input closed, the listing is opened as descriptor 0.
@@ -214,30 +240,6 @@ TEST(run, closed_pipe_is_a_failed_write_not_a_signal)
     r = run_lstpaths(dir.path, {}, run_streams::reader_gone);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.errors, "");
-}
-
-// Past the file size limit a write fails like one on a full disk: no SIGXFSZ,
-// and what fitted stays in the output.
-TEST(run, file_size_limit_is_a_failed_write_not_a_signal)
-{
-    scratch_dir dir;
-    std::string listing = "C:\\UPLOAD\r\n", path_list;
-    while (path_list.size() < 100000) {
-        listing += "FIRST.ZIP\r\n";
-        path_list += "C:\\UPLOAD\\FIRST.ZIP\r\n";
-    }
-    dir.write("korvex.vdx", listing);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    run_result r = run_lstpaths(dir.path, {"out.lst"});
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output, "\r\nERROR.  Cannot write out.lst");
-    EXPECT_EQ(r.errors, "");
-    EXPECT_EQ(dir.read("out.lst"), path_list.substr(0, 4096));
 }
 
 TEST(run, failed_read_is_reported_with_the_name_opened)

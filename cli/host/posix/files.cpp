@@ -64,58 +64,86 @@ bool same_file(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether `name` stands in the current folder under a name that matches the
-// listing's ignoring case: DOS would open the listing by it, and a file made
-// under it would be read as the listing by every later run.
-bool names_the_listing(const char* name, const char* listing_name)
+// A folder opened to find names in, needing no permission of its own.
+#if defined(O_PATH)
+constexpr int FOLDER_ONLY = O_PATH | O_DIRECTORY;
+#elif defined(O_SEARCH)
+constexpr int FOLDER_ONLY = O_SEARCH | O_DIRECTORY;
+#else
+constexpr int FOLDER_ONLY = O_RDONLY | O_DIRECTORY;
+#endif
+
+void close_folder(int folder)
 {
-    const char* slash = std::strrchr(name, '/');
-    if (!equal_ignoring_ascii_case(slash ? slash + 1 : name, listing_name))
-        return false;
-    if (slash == nullptr)
-        return true;
-    // On the stack, as memory may have run out; a folder name longer than
-    // the system takes could not hold the output either.
-    char folder[PATH_MAX];
-    const std::size_t length = slash == name ? 1 : static_cast<std::size_t>(slash - name);
-    if (length >= sizeof folder)
-        return true;
-    std::memcpy(folder, name, length);
-    folder[length] = '\0';
-    struct stat there, here;
-    // A folder that cannot be looked at cannot take the output either.
-    return stat(folder, &there) != 0 || stat(".", &here) != 0 || same_file(there, here);
+    if (folder != AT_FDCWD)
+        close(folder);
 }
 
-// The name that opening `name` reaches: `name` itself, or where it is a
-// symlink, the end of its chain of links, which a dangling link makes when it
-// is opened for creating. False when the chain cannot be followed (a loop,
-// a name too long): opening it would fail as well.
-bool resolve_links(const char* name, char (&resolved)[PATH_MAX])
+// Whether an open folder is the current one; a folder that cannot be looked
+// at is taken for it, as it cannot be told apart.
+bool is_the_current_folder(int folder)
 {
-    if (std::strlen(name) >= sizeof resolved)
-        return false;
-    std::strcpy(resolved, name);
-    // Linux follows 40 links in one name (MAXSYMLINKS), and fails on the 41st.
-    for (int links = 0;; ++links) {
+    struct stat there, here;
+    return folder == AT_FDCWD || fstat(folder, &there) != 0 || stat(".", &here) != 0 || same_file(there, here);
+}
+
+// Whether opening `name` for writing reaches, in the current folder, a name
+// that matches the listing's ignoring case: the name itself, or where it is
+// a symlink, any name on its chain of links, the last of which a dangling
+// link makes. DOS would open the listing by such a name, and a file made
+// under it would be read as the listing by every later run. Each link is
+// followed from the folder it stands in, held open, as the kernel follows
+// it: no name is ever put together, so a chain is followed as far as the
+// kernel's own. True as well when the chain cannot be followed: opening it
+// fails too. The caller has seen the kernel reach the chain's end (a file,
+// or nothing there), so it ends within the kernel's own limit.
+bool leads_to_a_listing_name(const char* name, const char* listing_name)
+{
+    // On the stack, as memory may have run out: the name, then each target
+    // in turn. A name the kernel takes is shorter than PATH_MAX, and so is a
+    // link's target: one that fills the buffer is taken as cut short.
+    char names[2][PATH_MAX];
+    const std::size_t length = std::strlen(name);
+    if (length >= PATH_MAX)
+        return true;
+    std::memcpy(names[0], name, length + 1);
+    int folder = AT_FDCWD;
+    bool reaches = true;
+    // Linux follows 40 links in one name (MAXSYMLINKS); kept here too, should
+    // the links change while they are followed.
+    for (int links = 0; links <= 40; ++links) {
+        char* part = names[links % 2];
+        const char* last = part;
+        if (char* slash = std::strrchr(part, '/')) {
+            // The folder part, walked as the kernel walks it: from the root,
+            // or from the folder the link stands in.
+            const char* folder_name = "/";
+            if (slash != part) {
+                *slash = '\0';
+                folder_name = part;
+            }
+            last = slash + 1;
+            const int opened = openat(folder, folder_name, FOLDER_ONLY | O_CLOEXEC);
+            if (opened < 0)
+                break;
+            close_folder(folder);
+            folder = opened;
+        }
+        if (equal_ignoring_ascii_case(last, listing_name) && is_the_current_folder(folder))
+            break;
         struct stat st;
-        if (lstat(resolved, &st) != 0 || !S_ISLNK(st.st_mode))
-            return true;
-        if (links == 40)
-            return false;
-        char target[PATH_MAX];
-        const ssize_t n = readlink(resolved, target, sizeof target - 1);
-        if (n <= 0)
-            return false;
+        if (fstatat(folder, last, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) {
+            reaches = false;
+            break;
+        }
+        char* target = names[(links + 1) % 2];
+        const ssize_t n = readlinkat(folder, last, target, PATH_MAX);
+        if (n <= 0 || n >= PATH_MAX)
+            break;
         target[n] = '\0';
-        // A relative target is taken from the link's own folder.
-        const char* slash = std::strrchr(resolved, '/');
-        const std::size_t folder = target[0] == '/' || slash == nullptr
-                                       ? 0 : static_cast<std::size_t>(slash - resolved) + 1;
-        if (folder + static_cast<std::size_t>(n) >= sizeof resolved)
-            return false;
-        std::memcpy(resolved + folder, target, static_cast<std::size_t>(n) + 1);
     }
+    close_folder(folder);
+    return reaches;
 }
 
 } // namespace
@@ -159,9 +187,13 @@ int open_listing(const char* name, char* opened_name)
 
 int open_output(const char* name, const char* listing_name, int listing_fd)
 {
-    char resolved[PATH_MAX];
-    if (names_the_listing(name, listing_name) || !resolve_links(name, resolved)
-        || names_the_listing(resolved, listing_name))
+    // Where the kernel reaches no file and it is not simply missing (a loop
+    // of links, a name too long, no permission), no file can be opened or
+    // made either; otherwise the chain of links it followed has an end.
+    struct stat reached;
+    if (stat(name, &reached) != 0 && errno != ENOENT)
+        return -1;
+    if (leads_to_a_listing_name(name, listing_name))
         return -1;
     // Opened without O_TRUNC: only once it is known not to be the listing is
     // it emptied.
@@ -180,6 +212,16 @@ int open_output(const char* name, const char* listing_name, int listing_fd)
         return -1;
     }
     return fd;
+}
+
+bool cut_file(int fd, std::uint64_t size)
+{
+    for (;;) {
+        if (ftruncate(fd, static_cast<off_t>(size)) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
 }
 
 bool close_file(int fd)

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-// True only when both files' identities (volume serial and file index) can be
-// read and differ: a file that cannot be told apart from the listing must not
-// be emptied.
+// True only when both files' indexes can be read and differ, whatever volumes
+// they are said to be on: a file that cannot be told apart from the listing
+// must not be emptied.
 bool known_to_be_other_files(HANDLE a, HANDLE b);

@@ -100,8 +100,11 @@ bool known_to_be_other_files(HANDLE a, HANDLE b)
     if (a == INVALID_HANDLE_VALUE || b == INVALID_HANDLE_VALUE || GetFileInformationByHandle(a, &x) == 0
         || GetFileInformationByHandle(b, &y) == 0)
         return false;
-    return !(x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh
-             && x.nFileIndexLow == y.nFileIndexLow);
+    // The file index alone decides: wine reports one file under two volume
+    // serials when it is reached through two drives (C: and Z: over the same
+    // host folders), so two files on two volumes that share an index are
+    // taken for one, which costs a refusal, never the listing.
+    return x.nFileIndexHigh != y.nFileIndexHigh || x.nFileIndexLow != y.nFileIndexLow;
 }
 
 // The file system's own rules find the listing in any letter case.
@@ -155,6 +158,15 @@ int open_output(const char* name, const char* listing_name, int listing_fd)
     return fd;
 }
 
+bool cut_file(int fd, std::uint64_t size)
+{
+    const HANDLE handle = handle_of(fd);
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(size);
+    return GetFileType(handle) == FILE_TYPE_DISK && SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) != 0
+           && SetEndOfFile(handle) != 0;
+}
+
 bool close_file(int fd)
 {
     return _close(fd) == 0;
@@ -165,8 +177,14 @@ long os_read(int fd, char* into, std::size_t capacity)
     return _read(fd, into, static_cast<unsigned>(std::min<std::size_t>(capacity, INT_MAX)));
 }
 
+// By WriteFile itself, whose count stands even when it fails part of the way
+// (a full disk), where the C runtime's _write reports none of it: the bytes
+// taken are counted as on POSIX systems, and the next write fails.
 long os_write(int fd, const char* bytes, std::size_t length)
 {
-    return _write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(length, INT_MAX)));
+    DWORD taken = 0;
+    const BOOL ok = WriteFile(handle_of(fd), bytes, static_cast<DWORD>(std::min<std::size_t>(length, INT_MAX)),
+                              &taken, nullptr);
+    return ok != 0 || taken > 0 ? static_cast<long>(taken) : -1;
 }
 
