@@ -28,7 +28,7 @@ void convert_in_memory(benchmark::State& state, listing_shape shape, std::size_t
     counting_sink out;
     for (auto _ : state) {
         memory_source in{listing_bytes};
-        conversion c = open_conversion(ROOMY_CONVERSION_SIZES, line_scan);
+        conversion c = open_conversion(RUN_CONVERSION_SIZES, line_scan);
         c.listing.source = in.source();
         c.output.sink = out.sink();
         convert_listing(c);

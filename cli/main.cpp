@@ -43,7 +43,7 @@ int main(int argc, char** argv)
 
     // The buffers come before any file is opened, so that a run without the
     // memory to convert leaves every file as it was.
-    conversion run = open_conversion(host_conversion_sizes());
+    conversion run = open_conversion(RUN_CONVERSION_SIZES);
     if (!conversion_ready(run)) {
         write_console(NO_MEMORY_MESSAGE);
         return EXIT_FAILURE;

@@ -28,8 +28,8 @@ struct conversion_sizes {
     std::size_t read, write, line_limit;
 };
 
-// The sizes of hosts with memory to spare.
-constexpr conversion_sizes ROOMY_CONVERSION_SIZES = {DOS_TEXT_READ_SIZE, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT};
+// The sizes of a run.
+constexpr conversion_sizes RUN_CONVERSION_SIZES = {DOS_TEXT_READ_SIZE, DOS_TEXT_WRITE_SIZE, DOS_TEXT_LINE_LIMIT};
 
 // Every allocation of a conversion of these sizes, each once: the reader's
 // read buffer and copied line, the writer's buffer, dir_prefix. The openers

@@ -4,9 +4,9 @@
 // cli/host/ is what every host gives the run, as headers: this one,
 // console.hpp, arguments.hpp and process.hpp; file_streams.cpp turns any
 // host's os_read and os_write into the byte_source and byte_sink of
-// listing/dos_text/; roomy_conversion_sizes.cpp is the conversion sizes of
-// the hosts with memory to spare. Each host has its own folder, with one file per header and
-// no host suffix: posix/, windows/, dos/. CMake builds exactly one of them.
+// listing/dos_text/. Each host has its own folder, with one file per header
+// and no host suffix: posix/, windows/. CMake builds exactly one of them.
+// (DOS has a program of its own, in 8086 assembly, in dos/.)
 #pragma once
 
 #include "listing/convert_listing.hpp"
@@ -60,7 +60,3 @@ byte_sink file_sink(int fd);
 // A sink that keeps the output's account as it writes.
 byte_sink output_sink(output_account& output);
 
-// The conversion sizes this host's memory allows a run: one read, one write,
-// the longest line taken whole. Hosts with memory to spare share
-// roomy_conversion_sizes.cpp.
-conversion_sizes host_conversion_sizes();

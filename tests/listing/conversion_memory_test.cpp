@@ -91,7 +91,7 @@ namespace {
 
 // A directory line and a name line of the limit, so that dir_prefix and the
 // copied line both reach their largest, read in reads far shorter than them;
-// then ordinary lines. Small sizes and the sizes of roomy hosts.
+// then ordinary lines. Small sizes and the sizes of a run.
 TEST(conversion_memory, is_what_a_conversion_holds_at_its_largest)
 {
     for (const conversion_sizes sizes : {conversion_sizes{2048, 8192, 16368}, conversion_sizes{2048, 2048, 16368},
