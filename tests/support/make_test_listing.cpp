@@ -1,7 +1,7 @@
 // Writes a listing of about SIZE_IN_MB million bytes from the listing
 // generator (8.3 names), and the path list the model gives for it; or COUNT
-// listings of odd bytes, FOLDER/Lnnn.VDX, each with its path list,
-// FOLDER/Lnnn.LST: for a suite whose own host runs neither (the DOS one).
+// listings of odd bytes, FOLDER/Lnnnn.VDX, each with its path list,
+// FOLDER/Lnnnn.LST: for a suite whose own host runs neither (the DOS one).
 //   make_test_listing SIZE_IN_MB SEED LISTING PATH_LIST
 //   make_test_listing odd COUNT SEED FOLDER
 #include "support/listing_generator.hpp"
@@ -37,8 +37,8 @@ int main(int argc, char** argv)
         const unsigned long long seed = std::strtoull(argv[3], nullptr, 10);
         for (unsigned long n = 0; n < count; ++n) {
             std::string listing;
-            make_odd_listing(listing, (seed + n) % 7 * 1000, seed * 1000003ULL + n);
-            const std::string name = std::string(argv[4]) + "/L" + std::to_string(1000 + n).substr(1);
+            make_odd_listing(listing, (seed + n) % 7 * 4000, seed * 1000003ULL + n);
+            const std::string name = std::string(argv[4]) + "/L" + std::to_string(10000 + n).substr(1);
             if (!write_file((name + ".VDX").c_str(), listing)
                 || !write_file((name + ".LST").c_str(), model_path_list(listing)))
                 return 1;

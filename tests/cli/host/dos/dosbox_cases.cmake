@@ -356,23 +356,34 @@ endfunction()
 
 # Listings of odd bytes from the tests' generator, each converted as the
 # tests' model converts it, in place of the fuzzing the C++ conversion gets:
-# NULs, 8-bit bytes, stray CRs, CR CR LF and LF lines, lines across the 2 KiB
-# reads, Ctrl-Z, no last line end. Each host and processor gets listings of
-# its own.
+# NULs, 8-bit bytes, stray CRs, CR CR LF and LF lines, lines across reads
+# and writes, Ctrl-Z, no last line end. Every second one runs in a block of
+# 900 paragraphs (through EXECIN), where reads and writes are 2 KiB and the
+# line and prefix rooms hold the generator's longest lines; the others with
+# all of the memory, in reads of 8 KiB and writes of 16 KiB. Each host and
+# processor gets listings of its own.
 set(ODD_LISTINGS 200)
+set(ODD_BLOCK 900)
 dos_case(odd_listings_as_the_model dosbox dosbox-x)
 function(setup_odd_listings_as_the_model)
+  file(COPY_FILE "${EXECIN}" "${C}/EXECIN.COM")
   string(LENGTH "${HOST}" seed)
   file(MAKE_DIRECTORY "${WORK}/odd")
   execute_process(COMMAND "${MAKE_TEST_LISTING}" odd ${ODD_LISTINGS} ${seed} "${WORK}/odd" COMMAND_ERROR_IS_FATAL ANY)
   file(GLOB listings "${WORK}/odd/*.VDX")
+  set(n 0)
   foreach(listing ${listings})
     # One folder each, at the top: DOSBox-X makes no folder of a folder.
     get_filename_component(name "${listing}" NAME_WE)
     string(REPLACE "L" "ODD" dir "${name}")
     file(MAKE_DIRECTORY "${C}/${dir}")
     file(COPY_FILE "${listing}" "${C}/${dir}/KORVEX.VDX")
-    dos_run(${dir} 1 "${RUN} OUT.LST")
+    math(EXPR n "${n} + 1")
+    if(n MATCHES "[02468]$")
+      dos_run(${dir} 1 "C:\\EXECIN.COM ${ODD_BLOCK} OUT.LST")
+    else()
+      dos_run(${dir} 1 "${RUN} OUT.LST")
+    endif()
   endforeach()
 endfunction()
 function(check_odd_listings_as_the_model)
@@ -381,10 +392,16 @@ function(check_odd_listings_as_the_model)
   if(NOT count EQUAL ODD_LISTINGS)
     fail("${count} odd listings, not ${ODD_LISTINGS}")
   endif()
+  set(n 0)
   foreach(path_list ${expected})
     get_filename_component(name "${path_list}" NAME_WE)
     string(REPLACE "L" "ODD" dir "${name}")
-    expect_run(${dir} 1 0 "")
+    math(EXPR n "${n} + 1")
+    if(n MATCHES "[02468]$")
+      expect_run(${dir} 1 0 "status 0, guard intact${CRLF}")
+    else()
+      expect_run(${dir} 1 0 "")
+    endif()
     expect_same_file(${dir} OUT.LST "${path_list}")
   endforeach()
 endfunction()
