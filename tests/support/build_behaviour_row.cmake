@@ -38,7 +38,7 @@ if(behaviour_row_stale)
   endif()
 endif()
 
-set(BEHAVIOURS_DIR ${CMAKE_CURRENT_LIST_DIR}/../behaviours)
+cmake_path(SET BEHAVIOURS_DIR NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../behaviours)
 function(behaviour_rows_for host out)
   execute_process(COMMAND ${BEHAVIOUR_ROW} list ${BEHAVIOURS_DIR} ${host}
                   OUTPUT_VARIABLE names COMMAND_ERROR_IS_FATAL ANY)
