@@ -11,7 +11,7 @@
 #   HOST=dosbox          Debian's DOSBox (a 386 or later): every case
 #   HOST=dosbox-x        DOSBox-X under node as a 386, an 8086 or a 286: the
 #   HOST=dosbox-x-8086   cases but for the floppy's, the host folder's (it has
-#   HOST=dosbox-x-286    none under node), the large listing and the screen
+#   HOST=dosbox-x-286    none under node) and the screen
 #   cmake -DMODE=list  -DHOST=host -DBEHAVIOUR_ROW=behaviour_row -DSOURCE=source_dir
 #         -P dosbox_cases.cmake   (prints the cases)
 #   cmake -DMODE=run   -DHOST=host -DWORK=dir -DLSTPATHS=lstpaths.com -DSCRDUMP=scrdump.com
@@ -466,7 +466,7 @@ endfunction()
 
 # A listing of a few megabytes from the tests' generator, and the path list
 # the tests' model gives for it.
-dos_case(large_listing dosbox)
+dos_case(large_listing dosbox dosbox-x)
 function(setup_large_listing)
   file(MAKE_DIRECTORY "${C}/LARGE")
   execute_process(COMMAND "${MAKE_TEST_LISTING}" 3 7 "${C}/LARGE/KORVEX.VDX" "${WORK}/large-expected.lst"
