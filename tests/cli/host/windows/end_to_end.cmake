@@ -80,10 +80,7 @@ function(expect_names)
   endif()
 endfunction()
 
-# A full disk: the drive F:, for a row whose runs name it, mapped to a tmpfs
-# of FULL_DRIVE_SIZE (mounting it needs root; without, the row is skipped
-# and says so). Sets `out` to whether the drive is there.
-set(FULL_DRIVE_SIZE 64k)
+# Where wine keeps the link that makes a drive `letter` (f:).
 function(wine_drive letter out)
   set(prefix "$ENV{WINEPREFIX}")
   if(prefix STREQUAL "")
@@ -91,6 +88,11 @@ function(wine_drive letter out)
   endif()
   set(${out} "${prefix}/dosdevices/${letter}" PARENT_SCOPE)
 endfunction()
+
+# A full disk: the drive F:, for a row whose runs name it, mapped to a tmpfs
+# of FULL_DRIVE_SIZE (mounting it needs root; without, the row is skipped
+# and says so). Sets `out` to whether the drive is there.
+set(FULL_DRIVE_SIZE 64k)
 function(map_full_drive out)
   set(${out} FALSE PARENT_SCOPE)
   set(mount "${SCRATCH}.full")
@@ -145,6 +147,8 @@ function(run_row row)
   set(n 0)
   foreach(name IN LISTS row_files)
     math(EXPR n "${n} + 1")
+    get_filename_component(folder "${SCRATCH}/${name}" DIRECTORY)
+    file(MAKE_DIRECTORY "${folder}")
     file(COPY_FILE "${decoded}/file.${n}" "${SCRATCH}/${name}")
   endforeach()
   set(full_drive FALSE)
