@@ -11,16 +11,16 @@
 #   HOST=dosbox          Debian's DOSBox (a 386 or later): every case
 #   HOST=dosbox-x        DOSBox-X under node as a 386, an 8086 or a 286: the
 #   HOST=dosbox-x-8086   cases but for the floppy's, the host folder's (it has
-#   HOST=dosbox-x-286    none under node), the large listing and the screen
-#   cmake -DMODE=list  -DHOST=host -P dosbox_cases.cmake   (prints the cases)
+#   HOST=dosbox-x-286    none under node) and the screen
+#   cmake -DMODE=list  -DHOST=host -DBEHAVIOUR_ROW=behaviour_row -DSOURCE=source_dir
+#         -P dosbox_cases.cmake   (prints the cases)
 #   cmake -DMODE=run   -DHOST=host -DWORK=dir -DLSTPATHS=lstpaths.com -DSCRDUMP=scrdump.com
 #         -DEXECIN=execin.com -DMAP=lstpaths.map -DMAKE_TEST_LISTING=make_test_listing
 #         -DDOSBOX=dosbox -DNODE=node -DMKFS_FAT=mkfs.fat -DMCOPY=mcopy -DMATTRIB=mattrib
-#         -DSOURCE=source_dir -P dosbox_cases.cmake
+#         -DBEHAVIOUR_ROW=behaviour_row -DSOURCE=source_dir -P dosbox_cases.cmake
 #   cmake -DMODE=check -DHOST=host -DWORK=dir -DCASE=name -DSOURCE=source_dir -DMTYPE=mtype
-#         -P dosbox_cases.cmake
+#         -DBEHAVIOUR_ROW=behaviour_row -P dosbox_cases.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../../../support/behaviours.cmake)
 
 string(ASCII 13 CR)
 set(CRLF "${CR}\n")
@@ -161,9 +161,10 @@ function(expect_same_file dir name expected_path)
 endfunction()
 
 # A run's status file (STATUS, default STn.TXT in `dir`) and its standard
-# output (STDOUT_FILE, default OUTn.TXT; "-" for none to check).
+# output (STDOUT_FILE, default OUTn.TXT; "-" for none to check), its bytes
+# given in hex with HEX.
 function(expect_run dir number status stdout)
-  cmake_parse_arguments(PARSE_ARGV 4 arg "" "STATUS;STDOUT_FILE" "")
+  cmake_parse_arguments(PARSE_ARGV 4 arg "HEX" "STATUS;STDOUT_FILE" "")
   set(status_file ST${number}.TXT)
   if(arg_STATUS)
     set(status_file ${arg_STATUS})
@@ -181,7 +182,10 @@ function(expect_run dir number status stdout)
   if(NOT recorded MATCHES "^status ${status}[ \r\n]")
     fail("${dir}: run ${number} ended with '${recorded}', expected status ${status}")
   endif()
-  if(NOT stdout STREQUAL "-")
+  if(stdout STREQUAL "-")
+  elseif(arg_HEX)
+    expect_hex(${dir} ${stdout_file} "${stdout}")
+  else()
     expect_bytes(${dir} ${stdout_file} "${stdout}")
   endif()
 endfunction()
@@ -211,83 +215,58 @@ endfunction()
 # Each row that holds here gets a folder Bn on C:; its runs' status and
 # output go to C:\RES\BnSk.TXT and BnOk.TXT, outside the folder it checks.
 
-# The bytes a row's value stands for in folder `dir`: <DIR> is C:\dir.
-function(row_bytes dir written out)
-  behaviour_bytes_in("${written}" "C:\\${dir}" "${dir}" bytes)
-  set(${out} "${bytes}" PARENT_SCOPE)
-endfunction()
-
-function(row_words dir element out)
-  behaviour_words_in("${element}" "C:\\${dir}" "${dir}" words)
-  set(${out} "${words}" PARENT_SCOPE)
-endfunction()
-
+# Each row is decoded by behaviour_row into WORK/rows/NAME for the folder
+# C:\Bn (<DIR>; <NAME> is Bn), and the folder's name kept in WORK/rows/NAME.DIR.
 function(setup_row name dir)
-  behaviour_read("${BEHAVIOURS}/${name}.txt" ${EMULATOR})
-  file(WRITE "${WORK}/rows/${name}" "${dir}")
+  set(decoded "${WORK}/rows/${name}")
+  execute_process(COMMAND "${BEHAVIOUR_ROW}" decode "${BEHAVIOURS}/${name}.txt" ${EMULATOR} "C:\\${dir}" "${decoded}"
+                  COMMAND_ERROR_IS_FATAL ANY)
+  file(WRITE "${decoded}.DIR" "${dir}")
+  include("${decoded}/row.cmake")
   file(MAKE_DIRECTORY "${C}/${dir}" "${C}/RES")
   # The folders are made from inside as well: DOSBox-X is handed only the
   # files of the drive, no empty folder, and hands back each folder in
   # capitals, as DOS names it.
   dos_batch("MD C:\\RES > NUL${CRLF}")
-  foreach(element IN LISTS behaviour_folder)
-    row_words(${dir} "${element}" folder)
+  foreach(folder IN LISTS row_folders)
     string(TOUPPER "${folder}" folder)
     file(MAKE_DIRECTORY "${C}/${dir}/${folder}")
     string(REPLACE "/" "\\" folder "${folder}")
     dos_batch("MD C:\\${dir}\\${folder} > NUL${CRLF}")
   endforeach()
-  foreach(element IN LISTS behaviour_file)
-    behaviour_name_and_bytes("${element}" file_name written)
-    row_bytes(${dir} "${file_name}" file_name)
-    if(written MATCHES "^@")
-      string(SUBSTRING "${written}" 1 -1 from)
-      file(COPY_FILE "${SOURCE}/tests/${from}" "${C}/${dir}/${file_name}")
-    else()
-      row_bytes(${dir} "${written}" bytes)
-      put(${dir} "${file_name}" "${bytes}")
-    endif()
+  set(n 0)
+  foreach(file_name IN LISTS row_files)
+    math(EXPR n "${n} + 1")
+    get_filename_component(folder "${C}/${dir}/${file_name}" DIRECTORY)
+    file(MAKE_DIRECTORY "${folder}")
+    file(COPY_FILE "${decoded}/file.${n}" "${C}/${dir}/${file_name}")
   endforeach()
-  set(k 0)
-  foreach(element IN LISTS behaviour_run)
-    math(EXPR k "${k} + 1")
-    row_words(${dir} "${element}" args)
-    string(REPLACE ";" " " args "${RUN};${args}")
+  foreach(k RANGE 1 ${row_runs})
+    string(REPLACE ";" " " args "${RUN};${row_args_${k}}")
     string(STRIP "${args}" command)
     dos_run(${dir} ${k} "${command}" REDIRECT "C:\\RES\\${dir}O${k}.TXT" STATUS "C:\\RES\\${dir}S${k}.TXT")
   endforeach()
 endfunction()
 
 function(check_row name)
-  behaviour_read("${BEHAVIOURS}/${name}.txt" ${EMULATOR})
-  file(READ "${WORK}/rows/${name}" dir)
-  behaviour_value("${behaviour_status}" status)
-  if(NOT status MATCHES "^[01]$" OR behaviour_run STREQUAL "")
-    fail("a row needs one status and a run")
-  endif()
-  set(k 0)
-  foreach(element IN LISTS behaviour_run)
-    math(EXPR k "${k} + 1")
-    behaviour_value("${element}" run)
-    string(REGEX REPLACE " .*" "" first "${run}")
+  set(decoded "${WORK}/rows/${name}")
+  include("${decoded}/row.cmake")
+  file(READ "${decoded}.DIR" dir)
+  foreach(k RANGE 1 ${row_runs})
     set(console "-")
-    foreach(written IN LISTS behaviour_console)
-      behaviour_value("${written}" written)
-      string(REPLACE "<ARG>" "${first}" written "${written}")
-      row_bytes(${dir} "${written}" console)
-    endforeach()
-    expect_run(RES ${k} ${status} "${console}" STATUS ${dir}S${k}.TXT STDOUT_FILE ${dir}O${k}.TXT)
+    if(row_console)
+      file(READ "${decoded}/console.${k}" console HEX)
+    endif()
+    expect_run(RES ${k} ${row_status} "${console}" HEX STATUS ${dir}S${k}.TXT STDOUT_FILE ${dir}O${k}.TXT)
   endforeach()
-  foreach(element IN LISTS behaviour_after)
-    behaviour_name_and_bytes("${element}" file_name written)
-    row_bytes(${dir} "${file_name}" file_name)
-    behaviour_hex_in("${written}" "C:\\${dir}" "${dir}" "${SOURCE}/tests" expected_hex)
-    expect_hex(${dir} "${file_name}" "${expected_hex}")
+  set(n 0)
+  foreach(file_name IN LISTS row_after)
+    math(EXPR n "${n} + 1")
+    expect_same_file(${dir} "${file_name}" "${decoded}/after.${n}")
   endforeach()
-  foreach(element IN LISTS behaviour_names)
-    row_words(${dir} "${element}" names)
-    expect_names(${dir} ${names})
-  endforeach()
+  if(row_names_checked)
+    expect_names(${dir} ${row_names})
+  endif()
 endfunction()
 
 # ---- the cases only DOS has ------------------------------------------------
@@ -506,7 +485,7 @@ endfunction()
 
 # A listing of a few megabytes from the tests' generator, and the path list
 # the tests' model gives for it.
-dos_case(large_listing dosbox)
+dos_case(large_listing dosbox dosbox-x)
 function(setup_large_listing)
   file(MAKE_DIRECTORY "${C}/LARGE")
   execute_process(COMMAND "${MAKE_TEST_LISTING}" 3 7 "${C}/LARGE/KORVEX.VDX" "${WORK}/large-expected.lst"
@@ -947,7 +926,8 @@ foreach(name ${host_cases})
     list(APPEND cases_here ${name})
   endif()
 endforeach()
-behaviour_names_for("${BEHAVIOURS}" ${EMULATOR} rows_here)
+execute_process(COMMAND "${BEHAVIOUR_ROW}" list "${BEHAVIOURS}" ${EMULATOR}
+                OUTPUT_VARIABLE rows_here COMMAND_ERROR_IS_FATAL ANY)
 
 if(MODE STREQUAL "list")
   list(APPEND cases_here ${rows_here})
