@@ -5,7 +5,7 @@
 ; tabs and the CR). Ends with status 0; 2 with fewer than two words; 1 when
 ; a file cannot be opened, made, read or written whole.
 ; Plain 8086 code:
-;   nasm -f bin -o copyfile.com copy_file.asm
+;   nasm -f bin -I SOURCE/ -o copyfile.com copy_file.asm
 
         cpu     8086
         org     100h
@@ -139,18 +139,7 @@ close_files:
         int     21h
         ret
 
-; The end of every run, with its status in AL. Standard output may be a file
-; the run wrote to: it is closed here rather than left for DOS to close at
-; exit, which DOS does alike but DOSBox-X does not survive (the emulator
-; dies closing a written file for an ended program). Does not return.
-end_run:
-        push    ax
-        mov     ah, 3Eh
-        mov     bx, 1
-        int     21h
-        pop     ax
-        mov     ah, 4Ch
-        int     21h
+%include "cli/host/dos/end_run.asm"
 
 image_end:
 

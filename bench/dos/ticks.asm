@@ -4,7 +4,7 @@
 ;   TICKS
 ; Ends with status 0.
 ; Plain 8086 code:
-;   nasm -f bin -o ticks.com ticks.asm
+;   nasm -f bin -I SOURCE/ -o ticks.com ticks.asm
 
         cpu     8086
         org     100h
@@ -60,18 +60,7 @@ say_ticks:
         int     21h
         ret
 
-; The end of every run, with its status in AL. Standard output may be a file
-; the run wrote to: it is closed here rather than left for DOS to close at
-; exit, which DOS does alike but DOSBox-X does not survive (the emulator
-; dies closing a written file for an ended program). Does not return.
-end_run:
-        push    ax
-        mov     ah, 3Eh
-        mov     bx, 1
-        int     21h
-        pop     ax
-        mov     ah, 4Ch
-        int     21h
+%include "cli/host/dos/end_run.asm"
 
 image_end:
 

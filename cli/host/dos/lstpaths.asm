@@ -158,18 +158,7 @@ end_failed:
         mov     al, 1
         ; fall through
 
-; end_run: the end of every run, with its status in AL. Standard output may
-; be a file the run wrote to: it is closed here rather than left for DOS to
-; close at exit, which DOS does alike but DOSBox-X does not survive (the
-; emulator dies closing a written file for an ended program).
-end_run:
-        push    ax
-        mov     bx, STANDARD_OUTPUT
-        mov     ah, 3Eh
-        int     21h
-        pop     ax
-        mov     ah, 4Ch
-        int     21h
+%include "cli/host/dos/end_run.asm"
 
 ; fail_critical_errors: DOS asks the user "Abort, Retry, Fail?" on a
 ; critical error (a drive not ready, a write-protected disk), and Abort would

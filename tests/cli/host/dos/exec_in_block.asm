@@ -10,7 +10,7 @@
 ; "cannot shrink", "cannot place the blocks" or "cannot run C:\LSTPATHS.COM"
 ; and ends with status 3.
 ; Plain 8086 code, so that it runs on whatever processor the emulator is:
-;   nasm -f bin -o execin.com exec_in_block.asm
+;   nasm -f bin -I SOURCE/ -o execin.com exec_in_block.asm
 
         cpu     8086
         org     100h
@@ -448,18 +448,7 @@ say_number:
         sub     cx, di
         jmp     say
 
-; The end of every run, with its status in AL. Standard output may be a file
-; the run wrote to: it is closed here rather than left for DOS to close at
-; exit, which DOS does alike but DOSBox-X does not survive (the emulator
-; dies closing a written file for an ended program). Does not return.
-end_run:
-        push    ax
-        mov     ah, 3Eh
-        mov     bx, 1
-        int     21h
-        pop     ax
-        mov     ah, 4Ch
-        int     21h
+%include "cli/host/dos/end_run.asm"
 
 ; ---- the texts -------------------------------------------------------------
 

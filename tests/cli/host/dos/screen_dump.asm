@@ -6,7 +6,7 @@
 ; FILE is the command tail without its blanks, tabs and CR. Ends with
 ; status 0, or 1 when the file cannot be made or written whole.
 ; Plain 8086 code:
-;   nasm -f bin -o scrdump.com screen_dump.asm
+;   nasm -f bin -I SOURCE/ -o scrdump.com screen_dump.asm
 
         cpu     8086
         org     100h
@@ -111,18 +111,7 @@ write_dump:
         mov     al, 1
         ret
 
-; The end of every run, with its status in AL. Standard output may be a file
-; the run wrote to: it is closed here rather than left for DOS to close at
-; exit, which DOS does alike but DOSBox-X does not survive (the emulator
-; dies closing a written file for an ended program). Does not return.
-end_run:
-        push    ax
-        mov     ah, 3Eh
-        mov     bx, 1
-        int     21h
-        pop     ax
-        mov     ah, 4Ch
-        int     21h
+%include "cli/host/dos/end_run.asm"
 
 image_end:
 
