@@ -52,7 +52,7 @@ umb=false
 [autoexec]
 EOF
 (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$work" \
-   dosbox -conf dosbox.conf -c "mount c $work/c" -c "c:" -c "RUN.BAT" >dosbox.log 2>&1)
+   dosbox -conf dosbox.conf -c "mount c \"$work/c\"" -c "c:" -c "RUN.BAT" >dosbox.log 2>&1)
 
 cmp "$work/c/OUT.LST" "$work/c/PATHS.LST" || { echo "lstpaths.com wrote another path list" >&2; exit 1; }
 cmp "$work/c/COPY.LST" "$work/c/PATHS.LST" || { echo "the copy differs" >&2; exit 1; }

@@ -214,7 +214,7 @@ elseif(MODE STREQUAL "dos")
   file(WRITE ${WORK}/dosbox.conf "[sdl]\nfullscreen=false\n[dosbox]\nmachine=svga_s3\nmemsize=16\n"
                                  "[cpu]\ncycles=max\n[mixer]\nnosound=true\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-                          ${DOSBOX} -conf ${WORK}/dosbox.conf -c "mount c ${WORK}/files" -c "c:"
+                          ${DOSBOX} -conf ${WORK}/dosbox.conf -c "mount c \"${WORK}/files\"" -c "c:"
                           ${dos_lines} -c exit
                   RESULT_VARIABLE status OUTPUT_FILE ${WORK}/dosbox.log ERROR_FILE ${WORK}/dosbox.log
                   TIMEOUT 300)

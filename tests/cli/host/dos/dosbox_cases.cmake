@@ -1007,9 +1007,9 @@ if(MODE STREQUAL "run")
        "umb=false\n[autoexec]\n")
   string(TIMESTAMP started "%s")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=${WORK}
-                          "${DOSBOX}" -conf "${WORK}/dosbox.conf" -c "mount c ${C}" -c "mount d ${C}"
-                          -c "mount e ${C}/HOSTFULL"
-                          -c "imgmount a ${WORK}/floppy.img -t floppy" -c "c:" -c "RUN.BAT"
+                          "${DOSBOX}" -conf "${WORK}/dosbox.conf" -c "mount c \"${C}\"" -c "mount d \"${C}\""
+                          -c "mount e \"${C}/HOSTFULL\""
+                          -c "imgmount a \"${WORK}/floppy.img\" -t floppy" -c "c:" -c "RUN.BAT"
                   WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status TIMEOUT 900
                   OUTPUT_FILE "${WORK}/dosbox.log" ERROR_FILE "${WORK}/dosbox.log")
   string(TIMESTAMP stopped "%s")
