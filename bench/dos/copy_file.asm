@@ -11,10 +11,8 @@
         org     100h
 
 BUFFER_BYTES    equ     2048            ; each read and each write
-TAIL_LIMIT      equ     127             ; the most of the command tail read
 
-PSP_TAIL_LENGTH equ     80h             ; PSP byte: the command tail's length
-PSP_TAIL        equ     81h             ; PSP: the command tail, ended by CR
+%include "cli/host/dos/psp.asm"
 
 ; ---- the run ---------------------------------------------------------------
 
@@ -45,9 +43,9 @@ split_words:
         mov     di, words
         mov     cl, [PSP_TAIL_LENGTH]
         xor     ch, ch
-        cmp     cx, TAIL_LIMIT
+        cmp     cx, TAIL_MOST
         jbe     .split
-        mov     cx, TAIL_LIMIT
+        mov     cx, TAIL_MOST
 .split:
         xor     bx, bx                  ; bytes of names taken
         xor     dl, dl                  ; the byte before: as after a blank
@@ -146,7 +144,7 @@ image_end:
 ; ---- the data: past the image, set before it is read ----------------------
 
         absolute image_end
-words           resb    TAIL_LIMIT + 1
+words           resb    TAIL_MOST + 1
 names           resw    2
 from_handle     resw    1
 to_handle       resw    1

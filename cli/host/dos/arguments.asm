@@ -3,8 +3,6 @@
 ; typed.
         cpu     8086
 
-PSP_TAIL        equ 80h         ; a length byte, then the text after the program's name, ended by a CR
-TAIL_MOST       equ 126         ; the most DOS puts before that CR, which is then at FFh
 TAB             equ 9
 
         section .text
@@ -14,8 +12,8 @@ TAB             equ 9
 ;       that word, ended by a NUL written into the tail after it.
 ;       Destroys AX, BX, CX, DX, SI, DI.
 split_arguments:
-        mov     si, PSP_TAIL + 1
-        mov     cl, [PSP_TAIL]
+        mov     si, PSP_TAIL
+        mov     cl, [PSP_TAIL_LENGTH]
         xor     ch, ch
         cmp     cx, TAIL_MOST
         jbe     .length_known

@@ -35,7 +35,7 @@ PREFIX_MOST     equ LINE_MOST + 1
 ; room's alignment.
 LEAST_ROOMS     equ READ_LEAST + LINE_LEAST + PREFIX_LEAST + 2 + WRITE_LEAST
 
-PSP_BLOCK_END   equ 2           ; the PSP's word: the segment past the block
+%include "cli/host/dos/psp.asm"
 STANDARD_OUTPUT equ 1
 
         section .bss

@@ -17,12 +17,9 @@
 
 PATTERN         equ     0A55Ah          ; each word of the guard
 STACK_BYTES     equ     512             ; this program's own stack
-TAIL_LIMIT      equ     126             ; the most of the command tail read
 DIGITS          equ     5               ; of a 16-bit number in decimal
 
-PSP_BLOCK_END   equ     2               ; PSP word: the segment past its block
-PSP_TAIL_LENGTH equ     80h             ; PSP byte: the command tail's length
-PSP_TAIL        equ     81h             ; PSP: the command tail, ended by CR
+%include "cli/host/dos/psp.asm"
 
 ; This program's block once shrunk: the image, its data and its stack.
 KEEP_PARAGRAPHS equ     (image_end - $$ + 100h + (stack_top - data_start) + 15) / 16
@@ -141,9 +138,9 @@ read_arguments:
         mov     si, PSP_TAIL
         mov     cl, [PSP_TAIL_LENGTH]
         xor     ch, ch
-        cmp     cx, TAIL_LIMIT
+        cmp     cx, TAIL_MOST
         jbe     .blanks
-        mov     cx, TAIL_LIMIT
+        mov     cx, TAIL_MOST
 .blanks:                                ; CX: bytes left at SI
         jcxz    .number
         cmp     byte [si], ' '

@@ -14,10 +14,8 @@
 SCREEN_SEGMENT  equ     0B800h          ; the colour text screen's memory
 SCREEN_BYTES    equ     80 * 25 * 2
 DUMP_BYTES      equ     SCREEN_BYTES + 2
-NAME_LIMIT      equ     127             ; the most of the command tail read
 
-PSP_TAIL_LENGTH equ     80h             ; PSP byte: the command tail's length
-PSP_TAIL        equ     81h             ; PSP: the command tail, ended by CR
+%include "cli/host/dos/psp.asm"
 
 ; ---- the run ---------------------------------------------------------------
 
@@ -40,9 +38,9 @@ read_name:
         mov     di, name
         mov     cl, [PSP_TAIL_LENGTH]
         xor     ch, ch
-        cmp     cx, NAME_LIMIT
+        cmp     cx, TAIL_MOST
         jbe     .byte
-        mov     cx, NAME_LIMIT
+        mov     cx, TAIL_MOST
 .byte:
         jcxz    .ended
         lodsb
@@ -118,5 +116,5 @@ image_end:
 ; ---- the data: past the image, set before it is read ----------------------
 
         absolute image_end
-name            resb    NAME_LIMIT + 1
+name            resb    TAIL_MOST + 1
 dump            resb    DUMP_BYTES
